@@ -1,0 +1,17 @@
+// The list: a header line, then LINE_COUNT lines of LINE_LENGTH symbols.
+#ifndef LIST_H
+#define LIST_H
+
+constexpr int LINE_COUNT = 500;
+constexpr int LINE_LENGTH = 12;
+constexpr int ALPHABET_SIZE = 36;
+
+// Printed as it stands rather than formatted from LINE_COUNT.
+constexpr char LIST_HEADER[] = "500\n";
+
+extern const char alphabet[ALPHABET_SIZE + 1];
+
+// Fills line with the next LINE_LENGTH symbols from the generator and a newline.
+void list_line(char (&line)[LINE_LENGTH + 1]);
+
+#endif

@@ -1,0 +1,53 @@
+// randlist: write a counted list of random 12-symbol strings, seeded from
+// the clock second, to standard output.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "list.h"
+#include "random.h"
+
+namespace {
+
+// Holds the whole list, so it leaves in a single write at the end.
+char out_buffer[8192];
+
+// The first failure's errno: later calls on a failed stream may say less.
+int out_errno;
+
+void check_output(bool failed)
+{
+	if (failed && out_errno == 0)
+		out_errno = errno != 0 ? errno : EIO;
+}
+
+}
+
+int main()
+{
+	std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+	errno = 0;
+	check_output(std::fputs(LIST_HEADER, stdout) == EOF);
+
+	// Only the low 16 bits of the second count, taken modulo 2^16 even
+	// before 1970 or past 2038.
+	random_seed(static_cast<std::uint16_t>(std::time(nullptr)));
+
+	char line[LINE_LENGTH + 1];
+	for (int i = 0; i < LINE_COUNT; i++) {
+		list_line(line);
+		check_output(std::fwrite(line, 1, sizeof line, stdout) != sizeof line);
+	}
+
+	// Some C runtimes report a flush as done after a write failed, with
+	// only the error flag telling; close to catch what the flush finds.
+	check_output(std::ferror(stdout) != 0);
+	check_output(std::fclose(stdout) == EOF);
+	if (out_errno != 0) {
+		std::fprintf(stderr, "randlist: write error: %s\n", std::strerror(out_errno));
+		return 1;
+	}
+	return 0;
+}

@@ -1,0 +1,50 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "list.h"
+#include "random.h"
+
+namespace {
+
+std::string next_line()
+{
+	char line[LINE_LENGTH + 1];
+	list_line(line);
+	return std::string(line, sizeof line);
+}
+
+}
+
+TEST(List, KnownSeedsGiveKnownLines)
+{
+	struct {
+		std::uint16_t seed;
+		const char *lines[3];
+	} const cases[] = {
+		{0, {"2FYPZPDTACLK\n", "QTH9H59SOVJM\n", "PR985MYECBNX\n"}},
+		{1, {"5ZY4HSUIYKHT\n", "PFPN7Q30ROE9\n", "4YXWQNBIBIX4\n"}},
+	};
+	for (const auto &c : cases) {
+		random_seed(c.seed);
+		for (const char *want : c.lines)
+			EXPECT_EQ(next_line(), want) << "seed " << c.seed;
+	}
+}
+
+TEST(List, LinesUseAllDigitsAndCapitalsAndNothingElse)
+{
+	bool seen[128] = {};
+	random_seed(0xFFFF);
+	for (int i = 0; i < 5000; i++) {
+		std::string line = next_line();
+		ASSERT_EQ(line.back(), '\n');
+		for (int j = 0; j < LINE_LENGTH; j++) {
+			char c = line[j];
+			ASSERT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) << line;
+			seen[static_cast<unsigned char>(c)] = true;
+		}
+	}
+	for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+		EXPECT_TRUE(seen[static_cast<unsigned char>(c)]) << c << " never drawn";
+}
