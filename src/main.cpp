@@ -41,8 +41,9 @@ int main()
 		check_output(std::fwrite(line, 1, sizeof line, stdout) != sizeof line);
 	}
 
-	// Some C runtimes report a flush as done after a write failed, with
-	// only the error flag telling; close to catch what the flush finds.
+	// Flush before closing: some C runtimes' fclose reports success when
+	// its own flush failed, and some flushes only set the error flag.
+	check_output(std::fflush(stdout) == EOF);
 	check_output(std::ferror(stdout) != 0);
 	check_output(std::fclose(stdout) == EOF);
 	if (out_errno != 0) {

@@ -7,7 +7,8 @@ GROUP is one of the keys of GROUPS below; CASE names restrict a group to
 some of its rows. COMMAND runs the program (with an emulator in front for
 a cross build). --crlf expects text-mode line ends (CR LF). The clock is
 frozen with the libfaketime preload named by RANDLIST_FAKETIME; groups
-that need it exit 77 (skipped) when it is not there.
+that need it exit 77 (skipped) when it is not there. host_list compares
+with RANDLIST_HOST, a build of the program for this host.
 """
 
 import os
@@ -15,6 +16,7 @@ import re
 import signal
 import subprocess
 import sys
+import time
 
 SKIP = 77
 
@@ -54,10 +56,10 @@ def fail(msg):
 
 
 def run(args=(), env=None, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-        preexec=None, restore_signals=True, data=None):
+        preexec=None, restore_signals=True, data=None, program=None):
     full_env = dict(os.environ)
     full_env.update(env or {})
-    p = subprocess.run(command + list(args), env=full_env, input=data,
+    p = subprocess.run((program or command) + list(args), env=full_env, input=data,
                        stdin=None if data is not None else stdin, stdout=stdout,
                        stderr=subprocess.PIPE, preexec_fn=preexec,
                        restore_signals=restore_signals, timeout=120)
@@ -140,6 +142,21 @@ def test_format():
     print("ok")
 
 
+def test_host_list():
+    """The list of a clock second during the run, as this host's build makes it."""
+    host = [os.environ["RANDLIST_HOST"]]
+    before = int(time.time())
+    out = clean_run()
+    after = int(time.time())
+    want = out.replace(b"\r\n", b"\n")
+    for second in range(before, after + 1):
+        status, got, _ = run(env=frozen(str(second)), program=host)
+        if status == 0 and got == want:
+            print("ok: the list of second", second)
+            return
+    fail(f"not the list of any second from {before} to {after}")
+
+
 def test_write_errors(only):
     for label, (target, status, message) in WRITE_ERRORS.items():
         if only and label not in only:
@@ -174,6 +191,7 @@ GROUPS = {
     "inputs": lambda only: test_inputs(),
     "format": lambda only: test_format(),
     "write_errors": test_write_errors,
+    "host_list": lambda only: test_host_list(),
 }
 
 

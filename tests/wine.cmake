@@ -1,0 +1,35 @@
+# Tests of the Windows build, run under Wine. A persistent wineserver, booted
+# once, keeps each run quick and stops Wine's helpers from holding the
+# tests' output open; the cleanup stops it.
+if(NOT RANDLIST_WINE OR NOT RANDLIST_WINESERVER)
+  message(FATAL_ERROR "Wine not found: install the Debian package wine64")
+endif()
+
+# The server and the helpers that boot starts outlive the test: their
+# output goes to a log so that they do not hold the test's pipes open.
+add_test(NAME wine.start COMMAND env ${RANDLIST_WINE_ENV} sh -c
+  "mkdir -p \"$WINEPREFIX\" && exec >\"$WINEPREFIX.log\" 2>&1 </dev/null && \"$0\" -p && \"$1\" wineboot --init"
+  ${RANDLIST_WINESERVER} ${RANDLIST_WINE})
+add_test(NAME wine.stop COMMAND env ${RANDLIST_WINE_ENV} ${RANDLIST_WINESERVER} -k)
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# A build of the same source for this host, run under a frozen clock, tells
+# which list a given second should give.
+include(ExternalProject)
+ExternalProject_Add(randlist_native
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/native
+  CMAKE_ARGS -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+
+set(run ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist>)
+add_test(NAME e2e.format COMMAND ${e2e} --crlf format -- ${run})
+add_test(NAME e2e.write_errors COMMAND ${e2e} --crlf write_errors "disk full" -- ${run})
+add_test(NAME e2e.host_list COMMAND ${e2e} --crlf host_list -- ${run})
+set_tests_properties(e2e.host_list PROPERTIES ENVIRONMENT
+  "${e2e_env};RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist" SKIP_RETURN_CODE 77)
+
+set_tests_properties(random_test list_test e2e.format e2e.write_errors e2e.host_list
+  PROPERTIES FIXTURES_REQUIRED wine)
