@@ -9,6 +9,6 @@ void list_line(char (&line)[LINE_LENGTH + 1])
 	// A plain remainder, no rejection: every draw becomes one symbol, in
 	// order, which is what makes a list reproducible from its seed.
 	for (int i = 0; i < LINE_LENGTH; i++)
-		line[i] = alphabet[random_next() % ALPHABET_SIZE];
+		line[i] = alphabet[static_cast<unsigned>(random_next()) % ALPHABET_SIZE];
 	line[LINE_LENGTH] = '\n';
 }

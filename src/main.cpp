@@ -11,8 +11,10 @@
 
 namespace {
 
-// Holds the whole list, so it leaves in a single write at the end.
-char out_buffer[8192];
+// The data lines are made in one piece, and the stream's buffer holds them
+// and the header, so the whole list leaves in a single write.
+char lines[LINE_COUNT][LINE_LENGTH + 1];
+char out_buffer[sizeof LIST_HEADER + sizeof lines];
 
 // The first failure's errno: later calls on a failed stream may say less.
 int out_errno;
@@ -35,11 +37,9 @@ int main()
 	// before 1970 or past 2038.
 	random_seed(static_cast<std::uint16_t>(std::time(nullptr)));
 
-	char line[LINE_LENGTH + 1];
-	for (int i = 0; i < LINE_COUNT; i++) {
+	for (auto &line : lines)
 		list_line(line);
-		check_output(std::fwrite(line, 1, sizeof line, stdout) != sizeof line);
-	}
+	check_output(std::fwrite(lines, 1, sizeof lines, stdout) != sizeof lines);
 
 	// Flush before closing: some C runtimes' fclose reports success when
 	// its own flush failed, and some flushes only set the error flag.
