@@ -4,7 +4,7 @@
 
 const char alphabet[ALPHABET_SIZE + 1] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-void list_line(char (&line)[LINE_LENGTH + 1])
+void list_line(char *line)
 {
 	// A plain remainder, no rejection: every draw becomes one symbol, in
 	// order, which is what makes a list reproducible from its seed.

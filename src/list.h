@@ -11,7 +11,8 @@ constexpr char LIST_HEADER[] = "500\n";
 
 extern const char alphabet[ALPHABET_SIZE + 1];
 
-// Fills line with the next LINE_LENGTH symbols from the generator and a newline.
-void list_line(char (&line)[LINE_LENGTH + 1]);
+// Fills line[0] to line[LINE_LENGTH] with the next LINE_LENGTH symbols
+// from the generator and a newline.
+void list_line(char *line);
 
 #endif

@@ -5,16 +5,18 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "list.h"
 #include "random.h"
 
 namespace {
 
-// The data lines are made in one piece, and the stream's buffer holds them
-// and the header, so the whole list leaves in a single write.
-char lines[LINE_COUNT][LINE_LENGTH + 1];
-char out_buffer[sizeof LIST_HEADER + sizeof lines];
+constexpr int HEADER_LENGTH = sizeof LIST_HEADER - 1;
+
+// The whole list in one piece, header first: it is its own output buffer
+// and leaves in a single write.
+char list[HEADER_LENGTH + LINE_COUNT * (LINE_LENGTH + 1)];
 
 // The first failure's errno: later calls on a failed stream may say less.
 int out_errno;
@@ -29,17 +31,17 @@ void check_output(bool failed)
 
 int main()
 {
-	std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+	std::setvbuf(stdout, nullptr, _IONBF, 0);
 	errno = 0;
-	check_output(std::fputs(LIST_HEADER, stdout) == EOF);
+	std::memcpy(list, LIST_HEADER, HEADER_LENGTH);
 
 	// Only the low 16 bits of the second count, taken modulo 2^16 even
 	// before 1970 or past 2038.
 	random_seed(static_cast<std::uint16_t>(std::time(nullptr)));
 
-	for (auto &line : lines)
+	for (char *line = list + HEADER_LENGTH; line < std::end(list); line += LINE_LENGTH + 1)
 		list_line(line);
-	check_output(std::fwrite(lines, 1, sizeof lines, stdout) != sizeof lines);
+	check_output(std::fwrite(list, 1, sizeof list, stdout) != sizeof list);
 
 	// Flush before closing: some C runtimes' fclose reports success when
 	// its own flush failed, and some flushes only set the error flag.
