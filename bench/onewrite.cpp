@@ -18,8 +18,8 @@ int main()
 	for (char *line : lines)
 		list_line(line);
 	iovec out[] = {
-		{const_cast<char *>(LIST_HEADER), sizeof LIST_HEADER - 1},
+		{const_cast<char *>(LIST_HEADER), HEADER_LENGTH},
 		{lines, sizeof lines},
 	};
-	return writev(1, out, 2) == static_cast<ssize_t>(sizeof LIST_HEADER - 1 + sizeof lines) ? 0 : 1;
+	return writev(1, out, 2) == LIST_SIZE ? 0 : 1;
 }

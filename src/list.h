@@ -8,6 +8,10 @@ constexpr int ALPHABET_SIZE = 36;
 
 // Printed as it stands rather than formatted from LINE_COUNT.
 constexpr char LIST_HEADER[] = "500\n";
+constexpr int HEADER_LENGTH = sizeof LIST_HEADER - 1;
+
+// Bytes in the whole list where a newline is one byte.
+constexpr int LIST_SIZE = HEADER_LENGTH + LINE_COUNT * (LINE_LENGTH + 1);
 
 extern const char alphabet[ALPHABET_SIZE + 1];
 

@@ -12,11 +12,9 @@
 
 namespace {
 
-constexpr int HEADER_LENGTH = sizeof LIST_HEADER - 1;
-
 // The whole list in one piece, header first: it is its own output buffer
 // and leaves in a single write.
-char list[HEADER_LENGTH + LINE_COUNT * (LINE_LENGTH + 1)];
+char list[LIST_SIZE];
 
 // The first failure's errno: later calls on a failed stream may say less.
 int out_errno;
