@@ -1,8 +1,15 @@
 #include "list.h"
 
+#include <cstring>
+
 #include "random.h"
 
-const char alphabet[ALPHABET_SIZE + 1] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+char alphabet[ALPHABET_SIZE + 1];
+
+void list_init()
+{
+	std::memcpy(alphabet, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", sizeof alphabet);
+}
 
 void list_line(char *line)
 {
@@ -12,4 +19,12 @@ void list_line(char *line)
 	for (int i = 0; i < LINE_LENGTH; i++)
 		line[i] = alphabet[static_cast<unsigned>(random_next()) % ALPHABET_SIZE];
 	line[LINE_LENGTH] = '\n';
+}
+
+void list_make(char *list, std::uint16_t seed)
+{
+	std::memcpy(list, LIST_HEADER, HEADER_LENGTH);
+	random_seed(seed);
+	for (char *line = list + HEADER_LENGTH; line < list + LIST_SIZE; line += LINE_LENGTH + 1)
+		list_line(line);
 }

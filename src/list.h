@@ -2,6 +2,8 @@
 #ifndef LIST_H
 #define LIST_H
 
+#include <cstdint>
+
 constexpr int LINE_COUNT = 500;
 constexpr int LINE_LENGTH = 12;
 constexpr int ALPHABET_SIZE = 36;
@@ -13,10 +15,17 @@ constexpr int HEADER_LENGTH = sizeof LIST_HEADER - 1;
 // Bytes in the whole list where a newline is one byte.
 constexpr int LIST_SIZE = HEADER_LENGTH + LINE_COUNT * (LINE_LENGTH + 1);
 
-extern const char alphabet[ALPHABET_SIZE + 1];
+// The symbols, by index. All zero until list_init fills it.
+extern char alphabet[ALPHABET_SIZE + 1];
+
+// Fills alphabet; whatever makes lines calls it first.
+void list_init();
 
 // Fills line[0] to line[LINE_LENGTH] with the next LINE_LENGTH symbols
 // from the generator and a newline.
 void list_line(char *line);
+
+// Fills list with the header and the lines of the list of seed.
+void list_make(char *list, std::uint16_t seed);
 
 #endif

@@ -6,11 +6,36 @@
 #include <cstdint>
 
 constexpr int RANDOM_MAX = 0x7FFF;
+constexpr std::uint32_t RANDOM_MULTIPLIER = 214013;
+constexpr std::uint32_t RANDOM_INCREMENT = 2531011;
 
 // Starts at 1, so an unseeded generator behaves as one seeded with 1.
 extern std::uint32_t random_state;
 
 void random_seed(std::uint16_t seed);
 int random_next();
+
+// The draw that a state gives: bits 16 to 30.
+constexpr int random_draw(std::uint32_t state)
+{
+	return static_cast<int>(state >> 16 & RANDOM_MAX);
+}
+
+// n steps folded into one: state * multiplier + increment, mod 2^32.
+constexpr std::uint32_t random_jump_multiplier(int n)
+{
+	std::uint32_t a = 1;
+	for (int i = 0; i < n; i++)
+		a *= RANDOM_MULTIPLIER;
+	return a;
+}
+
+constexpr std::uint32_t random_jump_increment(int n)
+{
+	std::uint32_t c = 0;
+	for (int i = 0; i < n; i++)
+		c = c * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+	return c;
+}
 
 #endif
