@@ -100,16 +100,18 @@ void find_codes(const char (*codes)[LINE_LENGTH], int count,
 int find_overlaps(std::uint16_t seed, find_overlap *out)
 {
 	// Two lists share codes where one's run of states passes through the
-	// other's seed at the start of an entry: a state whose upper half is
-	// zero is a seed.
+	// other's seed at the start of an entry. Bit 31 of a state reaches no
+	// draw, and changes no other bit of the states after it, so a state
+	// whose bits 16 to 30 are zero starts the same entries as a seed.
+	constexpr std::uint32_t SEED_LIKE = 0x7FFF0000;
 	int n = 0;
 	std::uint32_t ahead = seed, behind = seed;
 	for (int k = 1; k < LINE_COUNT; k++) {
 		ahead = find_next_entry(ahead);
 		behind = find_previous_entry(behind);
-		if (ahead >> 16 == 0)
+		if ((ahead & SEED_LIKE) == 0)
 			out[n++] = {static_cast<std::uint16_t>(ahead), k};
-		if (behind >> 16 == 0)
+		if ((behind & SEED_LIKE) == 0)
 			out[n++] = {static_cast<std::uint16_t>(behind), -k};
 	}
 	// A handful at most: an insertion sort does.

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """End-to-end checks of the built program.
 
-usage: e2e.py [--crlf] GROUP [CASE...] -- COMMAND...
+usage: e2e.py [--crlf] GROUP [CASE...] -- COMMAND... [-- RANDLIST...]
 
 GROUP is one of the keys of GROUPS below; CASE names restrict a group to
 some of its rows. COMMAND runs the program (with an emulator in front for
-a cross build). --crlf expects text-mode line ends (CR LF). The clock is
+a cross build); find_list also runs RANDLIST, randlist itself. --crlf
+expects text-mode line ends (CR LF). The clock is
 frozen with the libfaketime preload named by RANDLIST_FAKETIME; groups
 that need it exit 77 (skipped) when it is not there. host_list compares
 with RANDLIST_HOST, a build of the program for this host.
 """
 
+import hashlib
 import os
 import re
 import signal
@@ -23,32 +25,46 @@ SKIP = 77
 # Known first lines of the lists whose seeds (clock second mod 65536) are 0 and 1.
 SEED0 = [b"2FYPZPDTACLK", b"QTH9H59SOVJM", b"PR985MYECBNX"]
 SEED1 = [b"5ZY4HSUIYKHT", b"PFPN7Q30ROE9", b"4YXWQNBIBIX4"]
+FIRST_LINES = {0: SEED0, 1: SEED1}
 
-# (label, FAKETIME value, known first lines): every 65,536 s the list comes
-# round again, after 2038 and before 1970 alike. A negative reading is given
-# as a date: libfaketime reads a leading '-' as an offset.
+# SHA-256 of whole lists (LF line ends) by seed, computed once by a few
+# lines of Python written from the generator's formula alone (state =
+# state * 214013 + 2531011 mod 2^32, symbol = (state >> 16 & 0x7FFF) % 36).
+LISTS = {
+    0: "b0bb4ae400d7732f0c76a3c326898bd1e0db24f025c46cfb60a7ba48278bd317",
+    1: "e19260d1e8af85e5d23079eefa62d4bdc28b42bef031637a7827bc4a7c370435",
+    0xA5A5: "c61b71a3d8e8fa295f8f7cc733a1a56667831e2cdca6324eae15b412ea58c5c7",
+    0xFFFE: "48092521f1d7081c9402460eedb5f7db3da7e772a6cb27459db5cecb88aa1f5c",
+}
+
+# (label, FAKETIME value, seed): every 65,536 s the list comes round again,
+# after 2038 and before 1970 alike. A negative reading is given as a date:
+# libfaketime reads a leading '-' as an offset.
 CLOCKS = [
-    ("epoch", "0", SEED0),
-    ("second 1", "1", SEED1),
-    ("65536", "65536", SEED0),
-    ("65537", "65537", SEED1),
-    ("2^31 + 65536, past 2038", "2147549184", SEED0),
-    ("2^32 + 1", "4294967297", SEED1),
-    ("-65536, before 1970", "1969-12-31 05:47:44", SEED0),
-    ("-65535", "1969-12-31 05:47:45", SEED1),
+    ("epoch", "0", 0),
+    ("second 1", "1", 1),
+    ("65536", "65536", 0),
+    ("65537", "65537", 1),
+    ("2^31 + 65536, past 2038", "2147549184", 0),
+    ("2^32 + 1", "4294967297", 1),
+    ("-65536, before 1970", "1969-12-31 05:47:44", 0),
+    ("-65535", "1969-12-31 05:47:45", 1),
+    ("2^31 + 0xA5A5, high bits of the seed", "2147526053", 0xA5A5),
+    ("-2, 0xFFFE before 1970", "1969-12-31 23:59:58", 0xFFFE),
 ]
 
 WRITE_ERRORS = {
-    # label: (what stdout is, expected status, expected stderr)
-    "disk full": ("/dev/full", 1, b"randlist: write error: No space left on device\n"),
-    "closed": ("closed", 1, b"randlist: write error: Bad file descriptor\n"),
+    # label: (what stdout is, expected status, expected stderr after the program's name)
+    "disk full": ("/dev/full", 1, b": write error: No space left on device\n"),
+    "closed": ("closed", 1, b": write error: Bad file descriptor\n"),
     "broken pipe, SIGPIPE ignored": ("pipe, SIGPIPE ignored", 1,
-                                     b"randlist: write error: Broken pipe\n"),
-    "broken pipe, SIGPIPE default": ("pipe", -signal.SIGPIPE, b""),
+                                     b": write error: Broken pipe\n"),
+    "broken pipe, SIGPIPE default": ("pipe", -signal.SIGPIPE, None),
 }
 
 crlf = False
 command = []
+other = []
 
 
 def fail(msg):
@@ -104,36 +120,39 @@ def frozen(value):
     return env
 
 
+def check_list(label, out, seed):
+    """Fails unless out is the list of seed."""
+    lines = lines_of(out)
+    first = FIRST_LINES.get(seed)
+    if first and lines[:3] != first:
+        fail(f"{label}: first lines {lines[:3]}, expected {first}")
+    digest = hashlib.sha256(out.replace(b"\r\n", b"\n")).hexdigest()
+    if digest != LISTS[seed]:
+        fail(f"{label}: not the list of seed {seed:#06x}")
+
+
 def test_clock():
-    by_seed = {}
-    for label, value, first in CLOCKS:
+    for label, value, seed in CLOCKS:
         out = clean_run(env=frozen(value))
-        got = lines_of(out)[:3]
-        if got != first:
-            fail(f"{label}: first lines {got}, expected {first}")
+        check_list(label, out, seed)
         if clean_run(env=frozen(value)) != out:
             fail(f"{label}: a second run in the same second differs")
-        seed = first[0]
-        if by_seed.setdefault(seed, out) != out:
-            fail(f"{label}: differs from an earlier reading with the same low 16 bits")
         print("ok", label)
 
 
 def test_inputs():
-    env = frozen("0")
-    want = clean_run(env=env)
-    if lines_of(want)[:3] != SEED0:
-        fail("wrong list at second 0")
+    # Seed 0xA5A5: neither an argument below nor SEED could give it.
+    env = frozen("42405")
     cases = [
-        ("arguments", dict(args=["-h", "--version", "-n", "3", "x" * 4096], env=env)),
+        ("none", dict(env=env)),
+        ("arguments", dict(args=["-h", "--version", "-n", "3", "1", "0", "x" * 4096], env=env)),
         ("stdin with data", dict(env=env, data=b"100\n" * 1000)),
         ("stdin closed", dict(env=env, preexec=lambda: os.close(0))),
-        ("locale and time zone", dict(env=dict(env, LANG="de_DE.UTF-8", LC_ALL="fr_FR.UTF-8",
-                                               TZ="Asia/Tokyo"))),
+        ("environment", dict(env=dict(env, SEED="1", RANDLIST_SEED="1", LANG="de_DE.UTF-8",
+                                      LC_ALL="fr_FR.UTF-8", TZ="Asia/Tokyo"))),
     ]
     for label, kw in cases:
-        if clean_run(**kw) != want:
-            fail(f"{label} changed the list")
+        check_list(label, clean_run(**kw), 0xA5A5)
         print("ok", label)
 
 
@@ -180,10 +199,110 @@ def test_write_errors(only):
                 os.close(fd)
         if crlf:
             err = err.replace(b"\r\n", b"\n")
+        if message is not None:
+            message = program_name() + message
+        else:
+            message = b""
         if (got_status, err) != (status, message):
             fail(f"{label}: status {got_status}, stderr {err!r}; "
                  f"expected {status}, {message!r}")
         print("ok", label)
+
+
+def program_name():
+    """The name the program under test gives itself in messages."""
+    for word in command:
+        base = os.path.basename(word)
+        if base.startswith("randlist"):
+            return base.removesuffix(".exe").encode()
+    fail(f"no program in {command}")
+
+
+# randlist-find, with the clock of its reports fixed by -b. The seconds of
+# a seed were worked out once by hand: 2026-01-01T00:00:00Z is 1767225600,
+# which is 47,360 mod 65,536, so seed 0's latest second then is 47,360 s
+# earlier.
+B = ["-b", "2026-01-01T00:00:00Z"]
+USAGE = (b"usage: randlist-find [-b time] code ...\n"
+         b"       randlist-find -l time\n"
+         b"       randlist-find [-b time] -o time\n")
+BAD_TIME = b"': expected Unix seconds or YYYY-MM-DDTHH:MM:SSZ, years 0000 to 9999\n"
+FIND = [
+    # (label, arguments, status, stdout, stderr: bytes, or a pattern it must match)
+    ("found, lower case, by seed", B + ["t4ayykwl31r7", "2FYPZPDTACLK"], 0,
+     b"2FYPZPDTACLK 0 1 2025-12-31T10:50:40Z\nT4AYYKWL31R7 42405 500 2025-12-31T22:37:25Z\n", b""),
+    ("in two lists", ["-b", "1767225600", "Y61XK8TLPEEE"], 0,
+     b"Y61XK8TLPEEE 23912 2 2025-12-31T17:29:12Z\nY61XK8TLPEEE 25844 1 2025-12-31T18:01:24Z\n", b""),
+    ("not found", ["-b", "0", "ZZZZZZZZZZZ0", "2fypzpdtaclk"], 1,
+     b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n", b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+    ("-b before 1970", ["-b", "-1", "5ZY4HSUIYKHT"], 0,
+     b"5ZY4HSUIYKHT 1 1 1969-12-31T05:47:45Z\n", b""),
+    ("ill-formed", ["2FYPZPDTACLK", "AB-12"], 2, b"",
+     b"randlist-find: invalid code 'AB-12': expected 12 digits or capital letters\n"),
+    ("too long", ["2FYPZPDTACLK0"], 2, b"",
+     b"randlist-find: invalid code '2FYPZPDTACLK0': expected 12 digits or capital letters\n"),
+    ("1000 codes", ["-b", "0"] + ["2FYPZPDTACLK"] * 1000, 0,
+     b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n" * 1000, b""),
+    ("1001 codes", ["2FYPZPDTACLK"] * 1001, 2, b"",
+     b"randlist-find: 1001 codes: at most 1000 a call\n"),
+    ("-o ahead", B + ["-o", "23912"], 0, b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
+    ("-o behind, ISO time", B + ["-o", "1970-01-01T07:10:44Z"], 0,
+     b"23912 2025-12-31T17:29:12Z 499 -1\n", b""),
+    ("-o, no overlap", ["-o", "0"], 1, b"", b""),
+    ("no mode", [], 2, b"", USAGE),
+    ("-b alone", ["-b", "0"], 2, b"", USAGE),
+    ("-l and a code", ["-l", "0", "2FYPZPDTACLK"], 2, b"", USAGE),
+    ("-l and -o", ["-l", "0", "-o", "0"], 2, b"", USAGE),
+    ("-b with -l", ["-b", "0", "-l", "0"], 2, b"", USAGE),
+    ("unknown option", ["-x", "2FYPZPDTACLK"], 2, b"", re.compile(rb".*x.*\n" + re.escape(USAGE))),
+    ("February 30", ["-l", "2026-02-30T00:00:00Z"], 2, b"",
+     b"randlist-find: invalid time '2026-02-30T00:00:00Z" + BAD_TIME),
+    ("24:00:00", ["-o", "2026-01-01T24:00:00Z"], 2, b"",
+     b"randlist-find: invalid time '2026-01-01T24:00:00Z" + BAD_TIME),
+    ("leap second", ["-b", "2016-12-31T23:59:60Z", "2FYPZPDTACLK"], 2, b"",
+     b"randlist-find: invalid time '2016-12-31T23:59:60Z" + BAD_TIME),
+    ("not a time", ["-l", "noon"], 2, b"", b"randlist-find: invalid time 'noon" + BAD_TIME),
+]
+
+
+def test_find(only):
+    for label, args, status, out, err in FIND:
+        if only and label not in only:
+            continue
+        got_status, got_out, got_err = run(args)
+        if crlf:
+            got_out = got_out.replace(b"\r\n", b"\n")
+            got_err = got_err.replace(b"\r\n", b"\n")
+        err_ok = err.fullmatch(got_err) if isinstance(err, re.Pattern) else got_err == err
+        if got_status != status or got_out != out or not err_ok:
+            fail(f"{label}: status {got_status}, stdout {got_out[:200]!r}, stderr {got_err!r}; "
+                 f"expected {status}, {out[:200]!r}, {err!r}")
+        print("ok", label)
+
+
+def test_find_list():
+    """-l gives the pinned lists, and the list randlist wrote in that second."""
+    for seed in LISTS:
+        for when in (str(seed), str(seed - 65536)):
+            status, out, err = run(["-l", when])
+            if status != 0 or err:
+                fail(f"-l {when}: status {status}, stderr {err!r}")
+            check_list(f"-l {when}", out, seed)
+    print("ok pinned lists")
+    if not crlf:
+        for label, value, seed in CLOCKS:
+            when = value if " " not in value else value.replace(" ", "T") + "Z"
+            if run(["-l", when]) != (0, clean_run(program=other, env=frozen(value)), b""):
+                fail(f"{label}: -l {when} is not randlist's list at that second")
+        print("ok randlist's lists under a frozen clock")
+    before = int(time.time())
+    want = clean_run(program=other)
+    after = int(time.time())
+    for second in range(before, after + 1):
+        if run(["-l", str(second)]) == (0, want, b""):
+            print("ok: randlist's list of second", second)
+            return
+    fail(f"randlist's list is not -l of any second from {before} to {after}")
 
 
 GROUPS = {
@@ -192,15 +311,20 @@ GROUPS = {
     "format": lambda only: test_format(),
     "write_errors": test_write_errors,
     "host_list": lambda only: test_host_list(),
+    "find": test_find,
+    "find_list": lambda only: test_find_list(),
 }
 
 
 def main(argv):
-    global crlf, command
+    global crlf, command, other
     if "--" not in argv:
         sys.exit(__doc__)
     sep = argv.index("--")
     opts, command = argv[1:sep], argv[sep + 1:]
+    if "--" in command:
+        sep = command.index("--")
+        command, other = command[:sep], command[sep + 1:]
     if opts and opts[0] == "--crlf":
         crlf = True
         opts = opts[1:]

@@ -16,8 +16,19 @@ std::string next_line()
 
 }
 
+// Must stay the first test of this binary: it needs alphabet as the process starts.
+TEST(List, AlphabetIsFilledAtStart)
+{
+	for (char c : alphabet)
+		ASSERT_EQ(c, '\0');
+	list_init();
+	EXPECT_EQ(std::string(alphabet, sizeof alphabet),
+		std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 37));
+}
+
 TEST(List, KnownSeedsGiveKnownLines)
 {
+	list_init();
 	struct {
 		std::uint16_t seed;
 		const char *lines[3];
@@ -35,6 +46,7 @@ TEST(List, KnownSeedsGiveKnownLines)
 TEST(List, LinesUseAllDigitsAndCapitalsAndNothingElse)
 {
 	bool seen[128] = {};
+	list_init();
 	random_seed(0xFFFF);
 	for (int i = 0; i < 5000; i++) {
 		std::string line = next_line();
