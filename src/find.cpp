@@ -22,9 +22,8 @@ constexpr int PAIRS = ALPHABET_SIZE * ALPHABET_SIZE;
 constexpr int TRIPLES = PAIRS * ALPHABET_SIZE;
 
 // The codes by first symbol, each chain in the order given, and which
-// first two and three symbols occur at all: most entries are ruled out by
-// one or two draws, so a search costs little more for many codes than
-// for one.
+// first two and three symbols occur at all: two draws rule out nearly
+// every entry, however many codes there are.
 int first_code[ALPHABET_SIZE];
 int next_code[FIND_MAX_CODES];
 bool pair_used[PAIRS];
@@ -79,18 +78,14 @@ void find_codes(const char (*codes)[LINE_LENGTH], int count,
 	for (std::uint32_t seed = 0; seed < SEED_COUNT; seed++) {
 		std::uint32_t entry_start = seed;
 		for (int entry = 1; entry <= LINE_COUNT; entry++, entry_start = find_next_entry(entry_start)) {
-			std::uint32_t s1 = step(entry_start);
-			int a = symbol_of(s1);
-			if (first_code[a] < 0)
-				continue;
-			std::uint32_t s2 = step(s1);
-			int pair = a * ALPHABET_SIZE + symbol_of(s2);
+			std::uint32_t s1 = step(entry_start), s2 = step(s1);
+			int pair = symbol_of(s1) * ALPHABET_SIZE + symbol_of(s2);
 			if (!pair_used[pair] || !triple_used[pair * ALPHABET_SIZE + symbol_of(step(s2))])
 				continue;
 			char line[LINE_LENGTH + 1];
 			random_state = entry_start;
 			list_line(line);
-			for (int i = first_code[a]; i >= 0; i = next_code[i])
+			for (int i = first_code[pair / ALPHABET_SIZE]; i >= 0; i = next_code[i])
 				if (std::memcmp(line, codes[i], LINE_LENGTH) == 0)
 					found(i, static_cast<std::uint16_t>(seed), entry);
 		}
