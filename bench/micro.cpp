@@ -32,6 +32,7 @@ BENCHMARK(draw_run);
 static void line(benchmark::State &state)
 {
 	char line[LINE_LENGTH + 1];
+	list_init();
 	random_seed(0);
 	for (auto _ : state) {
 		list_line(line);

@@ -14,6 +14,7 @@ char lines[LINE_COUNT][LINE_LENGTH + 1];
 
 int main()
 {
+	list_init();
 	random_seed(static_cast<std::uint16_t>(std::time(nullptr)));
 	for (char *line : lines)
 		list_line(line);

@@ -12,6 +12,7 @@ that need it exit 77 (skipped) when it is not there. host_list compares
 with RANDLIST_HOST, a build of the program for this host.
 """
 
+import calendar
 import hashlib
 import os
 import re
@@ -176,6 +177,66 @@ def test_host_list():
     fail(f"not the list of any second from {before} to {after}")
 
 
+# DOS clock readings (UTC) set at the start of a DOSBox run, with a command
+# tail for one of them, whose seed no argument could give.
+DOS_CLOCKS = [
+    # (label, clock, command tail)
+    ("leap day", "2024-02-29 12:00:00", []),
+    ("past 2^31 seconds", "2038-01-19 03:14:08", []),
+    ("2100, no leap year", "2100-03-01 00:00:00", []),
+    ("last year of DOS dates", "2107-12-31 23:59:50", []),
+    ("at midnight", "2026-12-31 23:59:59", []),
+    ("command tail", "2030-06-15 10:20:30", ["-h", "1", "0", "42405", "SEED=1"]),
+]
+
+
+def host_list_of(seconds):
+    """The seconds among those given whose list, made by this host's build, is out's."""
+    host = [os.environ["RANDLIST_HOST"]]
+    lists = {}
+    for second in seconds:
+        status, got, _ = run(env=frozen(str(second)), program=host)
+        if status == 0:
+            lists[got] = second
+    return lists
+
+
+def test_set_clock(only):
+    """The list of the emulator's clock second, at the host's clock and at set readings.
+
+    The emulator keeps time in ticks of 1/18.2 s, so a reading may come
+    out a second before the one set, or run on a second or two."""
+    before = int(time.time())
+    out = clean_run().replace(b"\r\n", b"\n")
+    after = int(time.time())
+    if out not in host_list_of(range(before - 1, after + 1)):
+        fail(f"not the list of any second from {before - 1} to {after}")
+    print("ok host clock")
+    for label, clock, tail in DOS_CLOCKS:
+        if only and label not in only:
+            continue
+        t = calendar.timegm(time.strptime(clock, "%Y-%m-%d %H:%M:%S"))
+        out = clean_run(args=tail, env={"RANDLIST_DOS_CLOCK": clock}).replace(b"\r\n", b"\n")
+        lists = host_list_of(range(t - 1, t + 3))
+        if out not in lists:
+            fail(f"{label}: not the list of any second from {t - 1} to {t + 2}")
+        print("ok", label, "at", lists[out] - t, "s")
+
+
+def test_disk_full():
+    """A write that cannot complete ends with status 1, having written a prefix."""
+    status, out, _ = run()
+    eol = b"\r\n" if crlf else b"\n"
+    if status != 1:
+        fail(f"status {status}, expected 1")
+    if not out.startswith(b"500" + eol) or len(out) >= 3 + len(eol) + 500 * (12 + len(eol)):
+        fail(f"{len(out)} bytes: not a part of a list")
+    for line in out.split(eol)[1:-1]:
+        if not re.fullmatch(rb"[0-9A-Z]{12}", line):
+            fail(f"data line {line!r}")
+    print("ok", len(out), "bytes")
+
+
 def test_write_errors(only):
     for label, (target, status, message) in WRITE_ERRORS.items():
         if only and label not in only:
@@ -311,6 +372,8 @@ GROUPS = {
     "format": lambda only: test_format(),
     "write_errors": test_write_errors,
     "host_list": lambda only: test_host_list(),
+    "set_clock": test_set_clock,
+    "disk_full": lambda only: test_disk_full(),
     "find": test_find,
     "find_list": lambda only: test_find_list(),
 }

@@ -14,15 +14,7 @@ add_test(NAME wine.stop COMMAND env ${RANDLIST_WINE_ENV} ${RANDLIST_WINESERVER} 
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# A build of the same source for this host, run under a frozen clock, tells
-# which list a given second should give.
-include(ExternalProject)
-ExternalProject_Add(randlist_native
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${CMAKE_BINARY_DIR}/native
-  CMAKE_ARGS -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+include(host.cmake)
 
 set(run ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist>)
 set(run_find ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist-find>)

@@ -1,0 +1,23 @@
+# Tests of the DOS build, each run of randlist.com a DOSBox session that
+# dosbox.py starts. GoogleTest does not run on DOS: the host builds run
+# the unit tests of the same source.
+if(NOT RANDLIST_DOSBOX)
+  message(FATAL_ERROR "DOSBox not found: install the Debian package dosbox")
+endif()
+foreach(tool mkfs.fat mcopy)
+  find_program(RANDLIST_${tool} ${tool} PATHS /usr/sbin /sbin)
+  if(NOT RANDLIST_${tool})
+    message(FATAL_ERROR "${tool} not found: install the Debian packages dosfstools and mtools")
+  endif()
+endforeach()
+
+include(host.cmake)
+
+set(dosbox ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dosbox.py)
+set(run ${dosbox} $<TARGET_FILE:randlist>)
+add_test(NAME e2e.format COMMAND ${e2e} --crlf format -- ${run})
+add_test(NAME e2e.set_clock COMMAND ${e2e} --crlf set_clock -- ${run})
+add_test(NAME e2e.disk_full COMMAND ${e2e} --crlf disk_full -- ${dosbox} --disk-full $<TARGET_FILE:randlist>)
+set_tests_properties(e2e.format e2e.set_clock e2e.disk_full PROPERTIES
+  ENVIRONMENT "${e2e_env};RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist;RANDLIST_DOSBOX_HOME=${CMAKE_BINARY_DIR}/dosbox"
+  SKIP_RETURN_CODE 77)

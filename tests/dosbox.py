@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Runs a DOS program under DOSBox as if it ran here.
+
+usage: dosbox.py [--disk-full] PROGRAM.COM [ARG...]
+
+The program's standard output, redirected to a file inside DOSBox, comes
+out on this script's standard output, and its exit code (ERRORLEVEL 0, 1,
+or 2 for "2 or more") becomes this script's. Its standard error goes to
+the DOS console, which a headless run cannot show.
+
+DOSBox starts its clock from the host's, read as UTC. RANDLIST_DOS_CLOCK
+("YYYY-MM-DD HH:MM:SS") sets it instead, through the libfaketime preload
+that RANDLIST_FAKETIME names, with the clock running on from there;
+DOSBox counts time in BIOS ticks, so the program may read the second
+before. No other preload reaches DOSBox: a frozen clock hangs it.
+--disk-full sends the output to a floppy with 4 KB free.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+FLOPPY_KB = 160
+FREE_BYTES = 4096
+
+
+def floppy(work):
+    """A FAT12 floppy image that is full but for FREE_BYTES."""
+    img = os.path.join(work, "full.img")
+    env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+    subprocess.run(["mkfs.fat", "-C", img, str(FLOPPY_KB)], check=True,
+                   stdout=subprocess.DEVNULL)
+    listing = subprocess.run(["mdir", "-i", img, "::"], env=env, check=True,
+                             capture_output=True, text=True).stdout
+    free = int(re.search(r"([\d ]+) bytes free", listing).group(1).replace(" ", ""))
+    filler = os.path.join(work, "FILLER")
+    with open(filler, "wb") as f:
+        f.write(b"\0" * (free - FREE_BYTES))
+    subprocess.run(["mcopy", "-i", img, filler, "::FILLER"], env=env, check=True)
+    return img
+
+
+def main(argv):
+    args = argv[1:]
+    disk_full = bool(args) and args[0] == "--disk-full"
+    if disk_full:
+        args = args[1:]
+    if not args:
+        sys.exit(__doc__)
+    program, tail = args[0], args[1:]
+    home = os.environ.get("RANDLIST_DOSBOX_HOME") or tempfile.gettempdir()
+    os.makedirs(home, exist_ok=True)
+    with tempfile.TemporaryDirectory(dir=home) as work:
+        shutil.copy(program, os.path.join(work, "PROGRAM.COM"))
+        out = "OUT.TXT"
+        mounts = [f'mount c "{work}"']
+        if disk_full:
+            mounts.append(f'imgmount a "{floppy(work)}" -t floppy')
+            out = "A:\\OUT.TXT"
+        # The shell creates a redirect's file even when IF is false: one
+        # file per outcome, read for its content.
+        conf = os.path.join(work, "dosbox.conf")
+        with open(conf, "w") as f:
+            f.write("[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                    "[cpu]\ncycles=max\n[autoexec]\n")
+            f.write("\n".join(mounts) + "\nc:\n")
+            f.write(" ".join(["PROGRAM.COM"] + tail + [">", out]) + "\n")
+            f.write("IF ERRORLEVEL 1 ECHO 1 > RC1.TXT\nIF ERRORLEVEL 2 ECHO 2 > RC2.TXT\nexit\n")
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("LD_PRELOAD", "FAKETIME"))}
+        env.update(HOME=work, TZ="UTC", SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        clock = os.environ.get("RANDLIST_DOS_CLOCK")
+        if clock:
+            env.update(LD_PRELOAD=os.environ["RANDLIST_FAKETIME"], FAKETIME="@" + clock,
+                       FAKETIME_DONT_FAKE_MONOTONIC="1")
+        subprocess.run(["dosbox", "-conf", conf, "-noconsole"], env=env, cwd=work,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120, check=True)
+        if disk_full:
+            data = subprocess.run(["mtype", "-i", os.path.join(work, "full.img"), "::OUT.TXT"],
+                                  env=dict(os.environ, MTOOLS_SKIP_CHECK="1"),
+                                  capture_output=True, check=True).stdout
+        else:
+            with open(os.path.join(work, out), "rb") as f:
+                data = f.read()
+
+        def said(name, digit):
+            try:
+                with open(os.path.join(work, name), "rb") as f:
+                    return f.read().strip() == digit
+            except FileNotFoundError:
+                return False
+        status = 2 if said("RC2.TXT", b"2") else 1 if said("RC1.TXT", b"1") else 0
+    sys.stdout.buffer.write(data)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
