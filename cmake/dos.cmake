@@ -7,9 +7,11 @@ set(RANDLIST_DOS ON)
 
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -nostdlibinc -nostdinc++ -fno-exceptions -fno-rtti \
--fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector")
+-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector \
+-ffunction-sections -fdata-sections")
 # The compile flags reach the link too, where some mean nothing.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -static -fuse-ld=bfd -Wl,--build-id=none -Wno-unused-command-line-argument")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -static -fuse-ld=bfd -Wl,--build-id=none -Wl,--gc-sections \
+-Wl,--no-warn-rwx-segments -Wno-unused-command-line-argument")
 
 # Nothing links without the layer, so the compiler checks build a library.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

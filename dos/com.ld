@@ -1,6 +1,5 @@
-/* randlist.com: a flat image loaded at offset 0x100 of its segment, the
-   start-up code first. .bss follows the file and is not part of it. */
-OUTPUT_FORMAT(binary)
+/* randlist.com: an image for offset 0x100 of its segment, the start-up
+   code first. .bss follows the file and is not part of it. */
 ENTRY(_start)
 
 SECTIONS

@@ -14,10 +14,10 @@ endforeach()
 include(host.cmake)
 
 set(dosbox ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dosbox.py)
-set(run ${dosbox} $<TARGET_FILE:randlist>)
+set(run ${dosbox} ${RANDLIST_COM})
 add_test(NAME e2e.format COMMAND ${e2e} --crlf format -- ${run})
 add_test(NAME e2e.set_clock COMMAND ${e2e} --crlf set_clock -- ${run})
-add_test(NAME e2e.disk_full COMMAND ${e2e} --crlf disk_full -- ${dosbox} --disk-full $<TARGET_FILE:randlist>)
+add_test(NAME e2e.disk_full COMMAND ${e2e} --crlf disk_full -- ${dosbox} --disk-full ${RANDLIST_COM})
 set_tests_properties(e2e.format e2e.set_clock e2e.disk_full PROPERTIES
   ENVIRONMENT "${e2e_env};RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist;RANDLIST_DOSBOX_HOME=${CMAKE_BINARY_DIR}/dosbox"
   SKIP_RETURN_CODE 77)
