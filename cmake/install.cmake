@@ -1,0 +1,74 @@
+# Where the programs, their manuals and the notices go, and the package
+# made of them: a Debian package for Linux, a zip for Windows and DOS.
+find_program(RANDLIST_MANDOC mandoc)
+find_program(RANDLIST_GZIP gzip)
+
+# Writes out from src by the shell command line cmd, reading $0, writing $1.
+function(derived out src cmd)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${out}
+    COMMAND sh -c "${cmd}" ${src} ${PROJECT_BINARY_DIR}/${out}
+    DEPENDS ${src} VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY RANDLIST_DERIVED ${PROJECT_BINARY_DIR}/${out})
+endfunction()
+
+set(manuals randlist)
+if(NOT RANDLIST_DOS)
+  list(APPEND manuals randlist-find)
+endif()
+
+if(RANDLIST_DOS OR WIN32)
+  # A folder to unzip: the programs, the notices, the manuals as text.
+  if(RANDLIST_DOS)
+    install(PROGRAMS ${RANDLIST_COM} DESTINATION .)
+  else()
+    install(TARGETS randlist randlist-find RUNTIME DESTINATION .)
+  endif()
+  install(FILES README.md LICENSE DESTINATION .)
+  if(RANDLIST_MANDOC)
+    foreach(m ${manuals})
+      derived(${m}.md ${PROJECT_SOURCE_DIR}/man/${m}.1 "${RANDLIST_MANDOC} -T markdown \"$0\" > \"$1\"")
+      install(FILES ${PROJECT_BINARY_DIR}/${m}.md DESTINATION .)
+    endforeach()
+  else()
+    message(WARNING "mandoc not found (Debian package mandoc): the zip will have no manuals")
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  if(RANDLIST_DOS)
+    # Its files at the top: a folder name longer than 8.3 does not unzip on DOS.
+    set(CPACK_PACKAGE_FILE_NAME randlist-${PROJECT_VERSION}-dos)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME randlist-${PROJECT_VERSION}-windows-x86_64)
+    set(CPACK_STRIP_FILES ON)
+  endif()
+else()
+  # gzip -n leaves out the name and time, so the files come out the same.
+  install(TARGETS randlist randlist-find RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  foreach(m ${manuals})
+    derived(${m}.1.gz ${PROJECT_SOURCE_DIR}/man/${m}.1 "${RANDLIST_GZIP} -9n < \"$0\" > \"$1\"")
+    install(FILES ${PROJECT_BINARY_DIR}/${m}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  derived(changelog.gz ${PROJECT_SOURCE_DIR}/packaging/changelog "${RANDLIST_GZIP} -9n < \"$0\" > \"$1\"")
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_STRIP_FILES ON)
+endif()
+get_property(derived GLOBAL PROPERTY RANDLIST_DERIVED)
+add_custom_target(derived_files ALL DEPENDS ${derived})
+
+set(CPACK_PACKAGE_NAME randlist)
+set(CPACK_PACKAGE_VENDOR "the randlist authors")
+set(CPACK_PACKAGE_CONTACT "the randlist authors <randlist@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "counted list of random codes, seeded from the clock")
+set(CPACK_PACKAGE_DESCRIPTION [[randlist writes a counted list of 500 random codes of 12 digits
+and capital letters, seeded from the clock second, so that a list
+can be made again from the second that made it.
+randlist-find tells which list and second a code came from, writes
+the list of any second, and names the lists that share codes with a
+given one. The codes are not secrets: there are only 65,536 lists.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
