@@ -16,8 +16,9 @@
 namespace {
 
 constexpr char PROG[] = "randlist-find";
+// As grep has it: 1 when nothing was found, 2 for misuse or a failed write.
 constexpr int EXIT_NONE = 1;
-constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_TROUBLE = 2;
 
 char codes[FIND_MAX_CODES][LINE_LENGTH];
 bool code_found[FIND_MAX_CODES];
@@ -32,7 +33,7 @@ std::int64_t report_base;
 	std::fputs("usage: randlist-find [-b time] code ...\n"
 		   "       randlist-find -l time\n"
 		   "       randlist-find [-b time] -o time\n", stderr);
-	std::exit(EXIT_USAGE);
+	std::exit(EXIT_TROUBLE);
 }
 
 std::int64_t parse_time(const char *arg)
@@ -41,7 +42,7 @@ std::int64_t parse_time(const char *arg)
 	if (!timestamp_parse(arg, &t)) {
 		std::fprintf(stderr, "%s: invalid time '%s': expected Unix seconds or "
 			"YYYY-MM-DDTHH:MM:SSZ, years 0000 to 9999\n", PROG, arg);
-		std::exit(EXIT_USAGE);
+		std::exit(EXIT_TROUBLE);
 	}
 	return t;
 }
@@ -59,7 +60,7 @@ void parse_code(const char *arg, char *code)
 	if (!ok) {
 		std::fprintf(stderr, "%s: invalid code '%s': expected %d digits or capital letters\n",
 			PROG, arg, LINE_LENGTH);
-		std::exit(EXIT_USAGE);
+		std::exit(EXIT_TROUBLE);
 	}
 }
 
@@ -82,13 +83,13 @@ int search(int count, char **args)
 {
 	if (count > FIND_MAX_CODES) {
 		std::fprintf(stderr, "%s: %d codes: at most %d a call\n", PROG, count, FIND_MAX_CODES);
-		return EXIT_USAGE;
+		return EXIT_TROUBLE;
 	}
 	for (int i = 0; i < count; i++)
 		parse_code(args[i], codes[i]);
 	find_codes(codes, count, print_found);
 	if (!output_close(PROG))
-		return EXIT_USAGE;
+		return EXIT_TROUBLE;
 	int status = 0;
 	for (int i = 0; i < count; i++)
 		if (!code_found[i]) {
@@ -115,7 +116,7 @@ int overlap(std::int64_t t)
 			latest(overlaps[i].seed, when), LINE_COUNT - std::abs(k), k) < 0);
 	}
 	if (!output_close(PROG))
-		return EXIT_USAGE;
+		return EXIT_TROUBLE;
 	return n > 0 ? 0 : EXIT_NONE;
 }
 
@@ -151,11 +152,12 @@ int main(int argc, char **argv)
 		modes++;
 	if (modes != 1 || (mode == 'l' && has_base))
 		usage();
+	std::int64_t t = mode_arg != nullptr ? parse_time(mode_arg) : 0;
 	if (mode == 'l')
-		return write_list(parse_time(mode_arg));
+		return write_list(t);
 	if (!has_base)
 		report_base = std::time(nullptr);
 	if (mode == 'o')
-		return overlap(parse_time(mode_arg));
+		return overlap(t);
 	return search(argc, argv);
 }
