@@ -31,7 +31,9 @@ def floppy(work):
     """A FAT12 floppy image that is full but for FREE_BYTES."""
     img = os.path.join(work, "full.img")
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
-    subprocess.run(["mkfs.fat", "-C", img, str(FLOPPY_KB)], check=True,
+    # Debian keeps it in sbin, which a user's PATH may lack.
+    mkfs = shutil.which("mkfs.fat", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
+    subprocess.run([mkfs or "mkfs.fat", "-C", img, str(FLOPPY_KB)], check=True,
                    stdout=subprocess.DEVNULL)
     listing = subprocess.run(["mdir", "-i", img, "::"], env=env, check=True,
                              capture_output=True, text=True).stdout
