@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int SEEDS = 1 << 16;
 char list[LINE_COUNT][LINE_LENGTH + 1];
 char own[LINE_COUNT][LINE_LENGTH + 1];
 
@@ -31,7 +30,7 @@ bool before(const char *a, const char *b)
 
 int scan(int argc, char **argv)
 {
-	for (std::uint32_t seed = 0; seed < SEEDS; seed++) {
+	for (std::uint32_t seed = 0; seed < RANDOM_SEED_COUNT; seed++) {
 		make(seed, list);
 		for (int i = 0; i < LINE_COUNT; i++)
 			for (int c = 1; c < argc; c++)
@@ -49,7 +48,7 @@ int overlap(std::uint32_t mine)
 	for (int i = 0; i < LINE_COUNT; i++)
 		sorted[i] = own[i];
 	std::sort(sorted, sorted + LINE_COUNT, before);
-	for (std::uint32_t seed = 0; seed < SEEDS; seed++) {
+	for (std::uint32_t seed = 0; seed < RANDOM_SEED_COUNT; seed++) {
 		if (seed == mine)
 			continue;
 		make(seed, list);

@@ -36,12 +36,7 @@ int symbol_index(char c)
 
 int symbol_of(std::uint32_t state)
 {
-	return static_cast<int>(static_cast<unsigned>(random_draw(state)) % ALPHABET_SIZE);
-}
-
-std::uint32_t step(std::uint32_t state)
-{
-	return state * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+	return list_index(random_draw(state));
 }
 
 void index_codes(const char (*codes)[LINE_LENGTH], int count)
@@ -75,12 +70,12 @@ void find_codes(const char (*codes)[LINE_LENGTH], int count,
 	void (*found)(int code, std::uint16_t seed, int entry))
 {
 	index_codes(codes, count);
-	for (std::uint32_t seed = 0; seed < SEED_COUNT; seed++) {
+	for (std::uint32_t seed = 0; seed < RANDOM_SEED_COUNT; seed++) {
 		std::uint32_t entry_start = seed;
 		for (int entry = 1; entry <= LINE_COUNT; entry++, entry_start = find_next_entry(entry_start)) {
-			std::uint32_t s1 = step(entry_start), s2 = step(s1);
+			std::uint32_t s1 = random_step(entry_start), s2 = random_step(s1);
 			int pair = symbol_of(s1) * ALPHABET_SIZE + symbol_of(s2);
-			if (!pair_used[pair] || !triple_used[pair * ALPHABET_SIZE + symbol_of(step(s2))])
+			if (!pair_used[pair] || !triple_used[pair * ALPHABET_SIZE + symbol_of(random_step(s2))])
 				continue;
 			char line[LINE_LENGTH + 1];
 			random_state = entry_start;

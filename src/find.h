@@ -9,7 +9,6 @@
 #include "random.h"
 
 constexpr int FIND_MAX_CODES = 1000;
-constexpr int SEED_COUNT = 1 << 16;
 
 // An entry's start state gives the next entry's in one multiply-add.
 constexpr std::uint32_t ENTRY_MULTIPLIER = random_jump_multiplier(LINE_LENGTH);

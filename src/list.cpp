@@ -13,11 +13,8 @@ void list_init()
 
 void list_line(char *line)
 {
-	// A plain remainder, no rejection: every draw becomes one symbol, in
-	// order, which is what makes a list reproducible from its seed. Draws
-	// are never negative, and the unsigned remainder is the cheaper one.
 	for (int i = 0; i < LINE_LENGTH; i++)
-		line[i] = alphabet[static_cast<unsigned>(random_next()) % ALPHABET_SIZE];
+		line[i] = alphabet[list_index(random_next())];
 	line[LINE_LENGTH] = '\n';
 }
 

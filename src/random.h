@@ -9,11 +9,21 @@ constexpr int RANDOM_MAX = 0x7FFF;
 constexpr std::uint32_t RANDOM_MULTIPLIER = 214013;
 constexpr std::uint32_t RANDOM_INCREMENT = 2531011;
 
+// A seed is 16 bits, so there are this many sequences.
+constexpr int RANDOM_SEED_COUNT = 1 << 16;
+
 // Starts at 1, so an unseeded generator behaves as one seeded with 1.
 extern std::uint32_t random_state;
 
 void random_seed(std::uint16_t seed);
 int random_next();
+
+// One step. Both operands are 32-bit unsigned, so the product wraps at
+// 2^32 instead of being promoted to a signed type that could overflow.
+constexpr std::uint32_t random_step(std::uint32_t state)
+{
+	return state * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+}
 
 // The draw that a state gives: bits 16 to 30.
 constexpr int random_draw(std::uint32_t state)
@@ -34,7 +44,7 @@ constexpr std::uint32_t random_jump_increment(int n)
 {
 	std::uint32_t c = 0;
 	for (int i = 0; i < n; i++)
-		c = c * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+		c = random_step(c);
 	return c;
 }
 

@@ -83,10 +83,24 @@ def run(args=(), env=None, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
     return p.returncode, p.stdout, p.stderr
 
 
+def line_end():
+    return b"\r\n" if crlf else b"\n"
+
+
+def list_size():
+    return 3 + len(line_end()) + 500 * (12 + len(line_end()))
+
+
+def check_codes(lines):
+    for line in lines:
+        if not re.fullmatch(rb"[0-9A-Z]{12}", line):
+            fail(f"data line {line!r}")
+
+
 def lines_of(out):
     """Checks the whole format and returns the data lines, without line ends."""
-    eol = b"\r\n" if crlf else b"\n"
-    size = 3 + len(eol) + 500 * (12 + len(eol))
+    eol = line_end()
+    size = list_size()
     if len(out) != size:
         fail(f"{len(out)} bytes, expected {size}")
     if not out.endswith(eol):
@@ -96,9 +110,7 @@ def lines_of(out):
     lines = out[:-len(eol)].split(eol)
     if lines[0] != b"500":
         fail(f"header {lines[0]!r}")
-    for line in lines[1:]:
-        if not re.fullmatch(rb"[0-9A-Z]{12}", line):
-            fail(f"data line {line!r}")
+    check_codes(lines[1:])
     return lines[1:]
 
 
@@ -162,19 +174,26 @@ def test_format():
     print("ok")
 
 
+def host_list_of(seconds):
+    """The lists of the given seconds, as this host's build makes them, each with its second."""
+    host = [os.environ["RANDLIST_HOST"]]
+    lists = {}
+    for second in seconds:
+        status, got, _ = run(env=frozen(str(second)), program=host)
+        if status == 0:
+            lists[got] = second
+    return lists
+
+
 def test_host_list():
     """The list of a clock second during the run, as this host's build makes it."""
-    host = [os.environ["RANDLIST_HOST"]]
     before = int(time.time())
-    out = clean_run()
+    out = clean_run().replace(b"\r\n", b"\n")
     after = int(time.time())
-    want = out.replace(b"\r\n", b"\n")
-    for second in range(before, after + 1):
-        status, got, _ = run(env=frozen(str(second)), program=host)
-        if status == 0 and got == want:
-            print("ok: the list of second", second)
-            return
-    fail(f"not the list of any second from {before} to {after}")
+    lists = host_list_of(range(before, after + 1))
+    if out not in lists:
+        fail(f"not the list of any second from {before} to {after}")
+    print("ok: the list of second", lists[out])
 
 
 # DOS clock readings (UTC) set at the start of a DOSBox run, with a command
@@ -188,17 +207,6 @@ DOS_CLOCKS = [
     ("at midnight", "2026-12-31 23:59:59", []),
     ("command tail", "2030-06-15 10:20:30", ["-h", "1", "0", "42405", "SEED=1"]),
 ]
-
-
-def host_list_of(seconds):
-    """The seconds among those given whose list, made by this host's build, is out's."""
-    host = [os.environ["RANDLIST_HOST"]]
-    lists = {}
-    for second in seconds:
-        status, got, _ = run(env=frozen(str(second)), program=host)
-        if status == 0:
-            lists[got] = second
-    return lists
 
 
 def test_set_clock(only):
@@ -226,14 +234,12 @@ def test_set_clock(only):
 def test_disk_full():
     """A write that cannot complete ends with status 1, having written a prefix."""
     status, out, _ = run()
-    eol = b"\r\n" if crlf else b"\n"
+    eol = line_end()
     if status != 1:
         fail(f"status {status}, expected 1")
-    if not out.startswith(b"500" + eol) or len(out) >= 3 + len(eol) + 500 * (12 + len(eol)):
+    if not out.startswith(b"500" + eol) or len(out) >= list_size():
         fail(f"{len(out)} bytes: not a part of a list")
-    for line in out.split(eol)[1:-1]:
-        if not re.fullmatch(rb"[0-9A-Z]{12}", line):
-            fail(f"data line {line!r}")
+    check_codes(out.split(eol)[1:-1])
     print("ok", len(out), "bytes")
 
 

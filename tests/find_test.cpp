@@ -90,7 +90,7 @@ TEST(Find, OverlapsOfAllLists)
 	// pair is seen from both of its lists, in seed order.
 	find_overlap out[FIND_MAX_OVERLAPS];
 	int pairs = 0, large = 0;
-	for (int seed = 0; seed < SEED_COUNT; seed++) {
+	for (int seed = 0; seed < RANDOM_SEED_COUNT; seed++) {
 		int n = find_overlaps(static_cast<std::uint16_t>(seed), out);
 		for (int i = 0; i < n; i++) {
 			ASSERT_NE(out[i].seed, seed);
