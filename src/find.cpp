@@ -36,7 +36,7 @@ int symbol_index(char c)
 
 int symbol_of(std::uint32_t state)
 {
-	return list_index(random_draw(state));
+	return static_cast<int>(list_index(random_draw(state)));
 }
 
 void index_codes(const char (*codes)[LINE_LENGTH], int count)

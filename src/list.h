@@ -21,10 +21,10 @@ extern char alphabet[ALPHABET_SIZE + 1];
 // The index in alphabet of a draw's symbol: a plain remainder, no
 // rejection, so that every draw becomes one symbol, in order, which is
 // what makes a list reproducible from its seed. Draws are never negative,
-// and the unsigned remainder is the cheaper one.
-constexpr int list_index(int draw)
+// and the unsigned remainder and index are the cheaper ones.
+constexpr unsigned list_index(int draw)
 {
-	return static_cast<int>(static_cast<unsigned>(draw) % ALPHABET_SIZE);
+	return static_cast<unsigned>(draw) % ALPHABET_SIZE;
 }
 
 // Fills alphabet; whatever makes lines calls it first.
