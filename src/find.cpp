@@ -1,63 +1,17 @@
 #include "find.h"
 
-#include <cstring>
+#include <atomic>
+#include <thread>
+
+#include "codes.h"
 
 namespace {
 
-// The multiplier's inverse mod 2^32, by Newton's iteration: each round
-// doubles the number of correct low bits, from 3 (an odd a is its own
-// inverse mod 8) to past 32.
-constexpr std::uint32_t inverse(std::uint32_t a)
-{
-	std::uint32_t x = a;
-	for (int i = 0; i < 4; i++)
-		x *= 2 - a * x;
-	return x;
-}
+constexpr std::uint32_t ENTRY_INVERSE = random_inverse(ENTRY_MULTIPLIER);
 
-constexpr std::uint32_t ENTRY_INVERSE = inverse(ENTRY_MULTIPLIER);
+// The most codes for which solving beats one pass (bench/README.md).
+constexpr std::size_t FIND_SOLVE_MAX = 100;
 static_assert(ENTRY_MULTIPLIER * ENTRY_INVERSE == 1, "no inverse of the entry step");
-
-constexpr int PAIRS = ALPHABET_SIZE * ALPHABET_SIZE;
-constexpr int TRIPLES = PAIRS * ALPHABET_SIZE;
-
-// The codes by first symbol, each chain in the order given, and which
-// first two and three symbols occur at all: two draws rule out nearly
-// every entry, however many codes there are.
-int first_code[ALPHABET_SIZE];
-int next_code[FIND_MAX_CODES];
-bool pair_used[PAIRS];
-bool triple_used[TRIPLES];
-
-int symbol_index(char c)
-{
-	return static_cast<int>(std::strchr(alphabet, c) - alphabet);
-}
-
-int symbol_of(std::uint32_t state)
-{
-	return static_cast<int>(list_index(random_draw(state)));
-}
-
-void index_codes(const char (*codes)[LINE_LENGTH], int count)
-{
-	int last[ALPHABET_SIZE];
-	std::memset(first_code, -1, sizeof first_code);
-	std::memset(pair_used, 0, sizeof pair_used);
-	std::memset(triple_used, 0, sizeof triple_used);
-	for (int i = 0; i < count; i++) {
-		int a = symbol_index(codes[i][0]);
-		int pair = a * ALPHABET_SIZE + symbol_index(codes[i][1]);
-		pair_used[pair] = true;
-		triple_used[pair * ALPHABET_SIZE + symbol_index(codes[i][2])] = true;
-		next_code[i] = -1;
-		if (first_code[a] < 0)
-			first_code[a] = i;
-		else
-			next_code[last[a]] = i;
-		last[a] = i;
-	}
-}
 
 }
 
@@ -66,25 +20,33 @@ std::uint32_t find_previous_entry(std::uint32_t state)
 	return (state - ENTRY_INCREMENT) * ENTRY_INVERSE;
 }
 
-void find_codes(const char (*codes)[LINE_LENGTH], int count,
-	void (*found)(int code, std::uint16_t seed, int entry))
+std::uint64_t find_line_key(std::uint32_t state)
 {
-	index_codes(codes, count);
-	for (std::uint32_t seed = 0; seed < RANDOM_SEED_COUNT; seed++) {
-		std::uint32_t entry_start = seed;
-		for (int entry = 1; entry <= LINE_COUNT; entry++, entry_start = find_next_entry(entry_start)) {
-			std::uint32_t s1 = random_step(entry_start), s2 = random_step(s1);
-			int pair = symbol_of(s1) * ALPHABET_SIZE + symbol_of(s2);
-			if (!pair_used[pair] || !triple_used[pair * ALPHABET_SIZE + symbol_of(random_step(s2))])
-				continue;
-			char line[LINE_LENGTH + 1];
-			random_state = entry_start;
-			list_line(line);
-			for (int i = first_code[pair / ALPHABET_SIZE]; i >= 0; i = next_code[i])
-				if (std::memcmp(line, codes[i], LINE_LENGTH) == 0)
-					found(i, static_cast<std::uint16_t>(seed), entry);
-		}
-	}
+	char line[LINE_LENGTH + 1];
+	list_line_at(&state, line);
+	return code_key(line);
+}
+
+void find_parallel(int threads, int tasks, const std::function<void(int)> &work)
+{
+	std::atomic<int> next{0};
+	auto worker = [&] {
+		for (int task; (task = next++) < tasks;)
+			work(task);
+	};
+	std::vector<std::thread> pool;
+	for (int i = 1; i < threads && i < tasks; i++)
+		pool.emplace_back(worker);
+	worker();
+	for (auto &t : pool)
+		t.join();
+}
+
+find_method find_choose(std::size_t codes)
+{
+	// Measured in bench/: solving for 100 codes costs about as much as
+	// one pass, on any number of threads.
+	return codes <= FIND_SOLVE_MAX ? find_solve : find_pass;
 }
 
 int find_overlaps(std::uint16_t seed, find_overlap *out)

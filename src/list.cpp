@@ -11,11 +11,18 @@ void list_init()
 	std::memcpy(alphabet, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", sizeof alphabet);
 }
 
+void list_line_at(std::uint32_t *state, char *line)
+{
+	std::uint32_t s = *state;
+	for (int i = 0; i < LINE_LENGTH; i++)
+		line[i] = alphabet[list_index(random_next_at(&s))];
+	line[LINE_LENGTH] = '\n';
+	*state = s;
+}
+
 void list_line(char *line)
 {
-	for (int i = 0; i < LINE_LENGTH; i++)
-		line[i] = alphabet[list_index(random_next())];
-	line[LINE_LENGTH] = '\n';
+	list_line_at(&random_state, line);
 }
 
 void list_make(char *list, std::uint16_t seed)

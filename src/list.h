@@ -30,8 +30,13 @@ constexpr unsigned list_index(int draw)
 // Fills alphabet; whatever makes lines calls it first.
 void list_init();
 
-// Fills line[0] to line[LINE_LENGTH] with the next LINE_LENGTH symbols
-// from the generator and a newline.
+// Fills line[0] to line[LINE_LENGTH] with the LINE_LENGTH symbols that
+// the generator draws from *state, and a newline; leaves *state after the
+// last draw. The one definition of a line: randlist passes the
+// generator's own state, the finder's threads states of their own.
+void list_line_at(std::uint32_t *state, char *line);
+
+// The same from the generator's state.
 void list_line(char *line);
 
 // Fills list with the header and the lines of the list of seed.

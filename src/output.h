@@ -7,11 +7,16 @@
 // Records a failed output call, keeping the errno of the first.
 void output_check(bool failed);
 
-// Writes data unbuffered, in one piece.
+// Writes data unbuffered, in one piece, after whatever output_put holds.
 void output_whole(const char *data, std::size_t size);
 
-// Flushes and closes standard output. If any output failed, prints
-// "prog: write error: why" on standard error and returns false.
+// Adds data to a buffer of our own, written unbuffered when full.
+void output_put(const char *data, std::size_t size);
+
+// Writes what output_put holds, flushes and closes standard output. If
+// any output failed, prints "prog: write error: why" on standard error
+// and returns false. A standard output that was closed before the
+// program started is no failure when nothing was written to it.
 bool output_close(const char *prog);
 
 #endif

@@ -9,6 +9,5 @@ void random_seed(std::uint16_t seed)
 
 int random_next()
 {
-	random_state = random_step(random_state);
-	return random_draw(random_state);
+	return random_next_at(&random_state);
 }

@@ -31,6 +31,13 @@ constexpr int random_draw(std::uint32_t state)
 	return static_cast<int>(state >> 16 & RANDOM_MAX);
 }
 
+// random_next on a state of the caller's own.
+constexpr int random_next_at(std::uint32_t *state)
+{
+	*state = random_step(*state);
+	return random_draw(*state);
+}
+
 // n steps folded into one: state * multiplier + increment, mod 2^32.
 constexpr std::uint32_t random_jump_multiplier(int n)
 {
@@ -46,6 +53,17 @@ constexpr std::uint32_t random_jump_increment(int n)
 	for (int i = 0; i < n; i++)
 		c = random_step(c);
 	return c;
+}
+
+// The inverse of an odd multiplier mod 2^32, by Newton's iteration: each
+// round doubles the number of correct low bits, from 3 (an odd a is its
+// own inverse mod 8) to past 32.
+constexpr std::uint32_t random_inverse(std::uint32_t a)
+{
+	std::uint32_t x = a;
+	for (int i = 0; i < 4; i++)
+		x *= 2 - a * x;
+	return x;
 }
 
 #endif

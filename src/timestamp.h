@@ -1,5 +1,5 @@
 // Clock seconds as randlist-find reads and writes them: Unix seconds or
-// ISO 8601 UTC, within the years 0000 to 9999.
+// RFC 3339 date-times, within the years 0000 to 9999 UTC.
 #ifndef TIMESTAMP_H
 #define TIMESTAMP_H
 
@@ -8,8 +8,10 @@
 // Room for "YYYY-MM-DDTHH:MM:SSZ", a sign and the terminating zero.
 constexpr int TIMESTAMP_SIZE = 22;
 
-// Reads "-123", "1767225600" or "2026-01-01T00:00:00Z" into *t. False for
-// anything else, an impossible date or time among them.
+// Reads Unix seconds ("-123", "@1767225600") or a date and time
+// ("2026-01-01T00:00:00Z", "2026-01-01 01:00:00.5+01:00") into *t. False
+// for anything else, an impossible date or time or a second past the
+// years 0000 to 9999 UTC among them.
 bool timestamp_parse(const char *s, std::int64_t *t);
 
 // Writes t as "YYYY-MM-DDTHH:MM:SSZ".

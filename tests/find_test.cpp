@@ -1,43 +1,144 @@
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "codes.h"
 #include "find.h"
 #include "random.h"
 
 namespace {
 
-struct place {
-	std::string code;
-	int seed;
-	int entry;
-	bool operator==(const place &o) const
-	{
-		return code == o.code && seed == o.seed && entry == o.entry;
+using place = std::tuple<std::string, int, int>; // code, seed, entry
+
+const char SYMBOLS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Every list made from the generator's formula alone (state = state *
+// 214013 + 2531011 mod 2^32, symbol = (state >> 16 & 0x7FFF) % 36), none
+// of the finder's code: the places where the given codes occur. Lines
+// are compared as numbers in base 36.
+std::vector<place> brute_force(const std::vector<std::string> &codes)
+{
+	std::vector<std::uint64_t> sorted;
+	for (const std::string &c : codes) {
+		std::uint64_t v = 0;
+		for (char s : c)
+			v = v * 36 + static_cast<std::uint64_t>(std::string(SYMBOLS).find(s));
+		sorted.push_back(v);
 	}
+	std::sort(sorted.begin(), sorted.end());
+	// Which top bits occur, so that few lines need the binary search.
+	std::vector<bool> top(std::uint64_t{1} << 25);
+	for (std::uint64_t v : sorted)
+		top[v >> 38] = true;
+	std::vector<place> out;
+	for (std::uint32_t seed = 0; seed < 65536; seed++) {
+		std::uint32_t state = seed;
+		for (int entry = 1; entry <= 500; entry++) {
+			std::uint64_t v = 0;
+			for (int i = 0; i < 12; i++) {
+				state = state * 214013u + 2531011u;
+				v = v * 36 + (state >> 16 & 0x7FFF) % 36;
+			}
+			if (top[v >> 38] && std::binary_search(sorted.begin(), sorted.end(), v)) {
+				std::string line(12, ' ');
+				for (int i = 11; i >= 0; i--, v /= 36)
+					line[static_cast<std::size_t>(i)] = SYMBOLS[v % 36];
+				out.emplace_back(line, static_cast<int>(seed), entry);
+			}
+		}
+	}
+	return out;
+}
+
+std::vector<place> search(find_method method, const std::vector<std::string> &codes, int threads)
+{
+	std::vector<std::uint64_t> keys;
+	for (const std::string &c : codes)
+		keys.push_back(code_key(c.data()));
+	std::sort(keys.begin(), keys.end());
+	keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+	std::vector<find_place> found;
+	method(keys, threads, &found);
+	std::vector<place> out;
+	for (const find_place &p : found) {
+		char text[LINE_LENGTH];
+		code_text(keys[p.code], text);
+		EXPECT_EQ(p.key, keys[p.code]);
+		out.emplace_back(std::string(text, LINE_LENGTH), p.seed, p.entry);
+	}
+	return out;
+}
+
+std::vector<std::string> list_codes(std::uint16_t seed)
+{
+	std::vector<std::string> codes;
+	random_seed(seed);
+	for (int i = 0; i < LINE_COUNT; i++) {
+		char line[LINE_LENGTH + 1];
+		list_line(line);
+		codes.emplace_back(line, LINE_LENGTH);
+	}
+	return codes;
+}
+
+// A few codes whose places are known: seed 0's first, the last seed's
+// first and last, seed 42405's last, one in two lists (entry 2 of 23912
+// and entry 1 of 25844), and codes in no list.
+const std::vector<std::string> FEW = {"2FYPZPDTACLK", "GOVMX3QQ7TI9", "T4AYYKWL31R7",
+	"Y61XK8TLPEEE", "9LBMV7BDVCM9", "ZZZZZZZZZZZ0", "000000000000", "ZZZZZZZZZZZZ"};
+
+// Enough codes that the pass needs its longest prefix: whole lists at
+// both ends of the seeds and two that share codes, and codes of no list.
+std::vector<std::string> many()
+{
+	list_init();
+	std::vector<std::string> codes = FEW;
+	for (std::uint16_t seed : {0, 1, 23912, 25844, 65535}) {
+		std::vector<std::string> l = list_codes(seed);
+		codes.insert(codes.end(), l.begin(), l.end());
+	}
+	std::srand(7);
+	while (codes.size() < 8000) {
+		std::string c(12, ' ');
+		for (char &s : c)
+			s = SYMBOLS[std::rand() % 36];
+		codes.push_back(c);
+	}
+	return codes;
+}
+
+const std::vector<place> &expected_many()
+{
+	static const std::vector<place> want = brute_force(many());
+	return want;
+}
+
+std::vector<place> expected(const std::vector<std::string> &codes)
+{
+	std::vector<place> want;
+	for (const place &p : expected_many())
+		if (std::find(codes.begin(), codes.end(), std::get<0>(p)) != codes.end())
+			want.push_back(p);
+	return want;
+}
+
+// The solver is too slow for many codes to be worth the wait.
+struct method_case {
+	const char *name;
+	find_method method;
+	bool many;
 };
 
-std::vector<std::string> searched;
-std::vector<place> places;
-
-void record(int code, std::uint16_t seed, int entry)
-{
-	places.push_back({searched[static_cast<std::size_t>(code)], seed, entry});
-}
-
-std::vector<place> search(const std::vector<std::string> &codes)
-{
-	static char buf[FIND_MAX_CODES][LINE_LENGTH];
-	for (std::size_t i = 0; i < codes.size(); i++)
-		std::memcpy(buf[i], codes[i].data(), LINE_LENGTH);
-	searched = codes;
-	places.clear();
-	list_init();
-	find_codes(buf, static_cast<int>(codes.size()), record);
-	return places;
-}
+const method_case METHODS[] = {
+	{"solve", find_solve, false},
+	{"pass, plain", find_pass_plain, true},
+	{"pass, vector", find_pass_vector, true},
+};
 
 }
 
@@ -52,23 +153,36 @@ TEST(Find, EntryJumpIsTwelveSteps)
 	}
 }
 
-TEST(Find, FindsCodesWhereTheyAre)
+TEST(Find, KnownPlacesOfTheBruteForce)
 {
-	// Seeds 0 and 1 are the known first lines; the rest were worked out once
-	// from the generator's formula by a separate program that made all
-	// 65,536 lists, which also showed that ZZZZZZZZZZZ0 is in none of them.
-	// Y61XK8TLPEEE is in two lists, as entry 2 and as entry 1.
-	std::vector<std::string> codes = {"9LBMV7BDVCM9", "Y61XK8TLPEEE", "ZZZZZZZZZZZ0",
-		"PR985MYECBNX", "2FYPZPDTACLK", "OV2PWMB7DDD8", "5ZY4HSUIYKHT",
-		"T4AYYKWL31R7", "QTH9H59SOVJM", "PR985MYECBNX"};
+	// Seeds 0 and 65535 from the formulas by hand; the others worked out
+	// once by a separate program that made all 65,536 lists.
 	std::vector<place> want = {
-		{"2FYPZPDTACLK", 0, 1}, {"QTH9H59SOVJM", 0, 2}, {"PR985MYECBNX", 0, 3},
-		{"PR985MYECBNX", 0, 3}, {"5ZY4HSUIYKHT", 1, 1}, {"Y61XK8TLPEEE", 23912, 2},
-		{"Y61XK8TLPEEE", 25844, 1}, {"OV2PWMB7DDD8", 42405, 250},
-		{"T4AYYKWL31R7", 42405, 500}, {"9LBMV7BDVCM9", 65534, 500},
+		{"2FYPZPDTACLK", 0, 1}, {"Y61XK8TLPEEE", 23912, 2}, {"Y61XK8TLPEEE", 25844, 1},
+		{"T4AYYKWL31R7", 42405, 500}, {"9LBMV7BDVCM9", 65534, 500}, {"GOVMX3QQ7TI9", 65535, 1},
 	};
-	EXPECT_EQ(search(codes), want);
-	EXPECT_TRUE(search({"ZZZZZZZZZZZ0"}).empty());
+	EXPECT_EQ(expected(FEW), want);
+}
+
+TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
+{
+	if (!find_has_vector())
+		std::printf("no AVX2 here: the vector pass runs plainly\n");
+	std::vector<std::string> all = many();
+	for (const method_case &m : METHODS)
+		for (int threads : {1, 2, 7}) {
+			if (m.many)
+				EXPECT_EQ(search(m.method, all, threads), expected_many()) << m.name << ", -j " << threads;
+			else
+				EXPECT_EQ(search(m.method, FEW, threads), expected(FEW)) << m.name << ", -j " << threads;
+		}
+	EXPECT_TRUE(search(find_solve, {"ZZZZZZZZZZZ0"}, 1).empty());
+}
+
+TEST(Find, ChoosesByTheNumberOfCodes)
+{
+	EXPECT_EQ(find_choose(1), find_solve);
+	EXPECT_EQ(find_choose(1000000), find_pass);
 }
 
 TEST(Find, OverlapsOfKnownPairs)

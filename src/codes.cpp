@@ -1,0 +1,263 @@
+#include "codes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <string>
+
+#include "find.h"
+#include "list.h"
+
+std::vector<code_read> codes_read;
+std::uint32_t codes_lines;
+
+namespace {
+
+constexpr char PROG[] = "randlist-find";
+// Longer ill-formed lines are cut in the message, which stays one line.
+constexpr std::size_t ECHO_MAX = 40;
+constexpr unsigned char CTRL_Z = 0x1A; // DOS's end of a text file
+
+// The symbol index of every byte: a digit's or a letter's of either
+// case, -1 for any other byte.
+struct symbol_table {
+	signed char index[256];
+};
+
+constexpr symbol_table make_symbol_table()
+{
+	symbol_table t{};
+	for (int c = 0; c < 256; c++)
+		t.index[c] = static_cast<signed char>(c >= '0' && c <= '9' ? c - '0'
+			: c >= 'A' && c <= 'Z' ? c - 'A' + 10 : c >= 'a' && c <= 'z' ? c - 'a' + 10 : -1);
+	return t;
+}
+
+constexpr symbol_table SYMBOLS = make_symbol_table();
+
+int symbol_index(unsigned char c)
+{
+	return SYMBOLS.index[c];
+}
+
+bool is_blank(char c)
+{
+	return c == ' ' || c == '\t';
+}
+
+// The line with its blanks, and a CR before the LF, gone.
+void trim(const char **s, std::size_t *n)
+{
+	while (*n > 0 && (is_blank((*s)[*n - 1]) || (*s)[*n - 1] == '\r'))
+		--*n;
+	while (*n > 0 && is_blank(**s)) {
+		++*s;
+		--*n;
+	}
+}
+
+// The line as it can be shown on one terminal line: control characters,
+// backslashes and bytes from 80h up escaped, and cut if long.
+std::string echo(const char *s, std::size_t n)
+{
+	std::string out;
+	for (std::size_t i = 0; i < n && i < ECHO_MAX; i++) {
+		unsigned char c = static_cast<unsigned char>(s[i]);
+		char hex[5];
+		if (c == '\\')
+			out += "\\\\";
+		else if (c == '\r')
+			out += "\\r";
+		else if (c == '\t')
+			out += "\\t";
+		else if (c < 0x20 || c >= 0x7F) {
+			std::snprintf(hex, sizeof hex, "\\x%02x", c);
+			out += hex;
+		} else
+			out += static_cast<char>(c);
+	}
+	if (n > ECHO_MAX)
+		out += "...";
+	return out;
+}
+
+// Takes one line: line number line of the file at path, or an operand
+// where path is null.
+bool add_line(const char *s, std::size_t n, const char *path, std::size_t line)
+{
+	trim(&s, &n);
+	if (n == 0 || (n == HEADER_LENGTH - 1 && std::memcmp(s, LIST_HEADER, n) == 0))
+		return true;
+	codes_lines++;
+	bool ok = n == LINE_LENGTH;
+	std::uint64_t key = 0;
+	for (std::size_t i = 0; ok && i < n; i++) {
+		int v = symbol_index(static_cast<unsigned char>(s[i]));
+		ok = v >= 0;
+		key = key * ALPHABET_SIZE + static_cast<std::uint64_t>(v);
+	}
+	if (!ok) {
+		std::string place = path ? std::string(path) + ":" + std::to_string(line) + ": " : "";
+		std::fprintf(stderr, "%s: %sinvalid code '%s': expected %d letters or digits\n", PROG,
+			place.c_str(), echo(s, n).c_str(), LINE_LENGTH);
+		return false;
+	}
+	codes_read.push_back({key, static_cast<std::uint32_t>(codes_read.size())});
+	return true;
+}
+
+// UTF-16 text, as Windows PowerShell writes it, as UTF-8.
+std::string from_utf16(const std::string &in, bool big_endian)
+{
+	std::string out;
+	std::uint32_t high = 0;
+	for (std::size_t i = 0; i + 1 < in.size(); i += 2) {
+		auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
+		std::uint32_t c = big_endian ? (a << 8 | b) : (b << 8 | a);
+		if (c >= 0xD800 && c < 0xDC00) {
+			high = c;
+			continue;
+		}
+		if (c >= 0xDC00 && c < 0xE000 && high != 0)
+			c = 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00);
+		high = 0;
+		if (c < 0x80) {
+			out += static_cast<char>(c);
+		} else if (c < 0x800) {
+			out += static_cast<char>(0xC0 | c >> 6);
+			out += static_cast<char>(0x80 | (c & 0x3F));
+		} else if (c < 0x10000) {
+			out += static_cast<char>(0xE0 | c >> 12);
+			out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+			out += static_cast<char>(0x80 | (c & 0x3F));
+		} else {
+			out += static_cast<char>(0xF0 | c >> 18);
+			out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+			out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+			out += static_cast<char>(0x80 | (c & 0x3F));
+		}
+	}
+	return out;
+}
+
+bool read_all(std::FILE *f, bool is_stdin, std::string *data)
+{
+	// Straight into the string: at a named file's size where it has one,
+	// else growing.
+	long size = 0;
+	if (!is_stdin && std::fseek(f, 0, SEEK_END) == 0) {
+		size = std::max(std::ftell(f), 0L);
+		std::rewind(f);
+	}
+	std::size_t have = 0;
+	data->resize(std::max<std::size_t>(static_cast<std::size_t>(size) + 1, 1 << 16));
+	for (;;) {
+		have += std::fread(&(*data)[have], 1, data->size() - have, f);
+		if (have < data->size())
+			break;
+		data->resize(data->size() * 2);
+	}
+	data->resize(have);
+	return !std::ferror(f);
+}
+
+// The file's text as UTF-8 without a byte-order mark or a final Ctrl-Z.
+void decode(std::string *data)
+{
+	if (data->compare(0, 2, "\xFF\xFE") == 0 || data->compare(0, 2, "\xFE\xFF") == 0)
+		*data = from_utf16(data->substr(2), (*data)[0] == '\xFE');
+	else if (data->compare(0, 3, "\xEF\xBB\xBF") == 0)
+		data->erase(0, 3);
+	if (!data->empty() && static_cast<unsigned char>(data->back()) == CTRL_Z)
+		data->pop_back();
+}
+
+}
+
+std::uint64_t code_key(const char *symbols)
+{
+	std::uint64_t key = 0;
+	for (int i = 0; i < LINE_LENGTH; i++)
+		key = key * ALPHABET_SIZE + static_cast<std::uint64_t>(symbol_index(static_cast<unsigned char>(symbols[i])));
+	return key;
+}
+
+void code_text(std::uint64_t key, char *symbols)
+{
+	// In two halves of 32 bits, whose divisions are the cheaper.
+	constexpr int HALF = LINE_LENGTH / 2;
+	auto halves = {static_cast<std::uint32_t>(key / code_power(HALF)),
+		static_cast<std::uint32_t>(key % code_power(HALF))};
+	for (std::uint32_t half : halves) {
+		for (int i = HALF - 1; i >= 0; i--) {
+			symbols[i] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[half % ALPHABET_SIZE];
+			half /= ALPHABET_SIZE;
+		}
+		symbols += HALF;
+	}
+}
+
+void codes_unique(int threads, std::vector<std::uint64_t> *keys, std::vector<std::uint32_t> *first)
+{
+	// By the first two symbols into buckets, each bucket sorted on its own.
+	constexpr int BUCKETS = ALPHABET_SIZE * ALPHABET_SIZE;
+	constexpr std::uint64_t BUCKET_SPAN = code_power(LINE_LENGTH - 2);
+	std::vector<std::size_t> start(BUCKETS + 1);
+	for (const code_read &c : codes_read)
+		start[c.key / BUCKET_SPAN + 1]++;
+	for (int b = 0; b < BUCKETS; b++)
+		start[b + 1] += start[b];
+	std::vector<code_read> sorted(codes_read.size());
+	std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+	for (const code_read &c : codes_read)
+		sorted[fill[c.key / BUCKET_SPAN]++] = c;
+	std::vector<code_read>().swap(codes_read);
+	find_parallel(threads, BUCKETS, [&](int b) {
+		std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[b]),
+			sorted.begin() + static_cast<std::ptrdiff_t>(start[b + 1]),
+			[](const code_read &x, const code_read &y) {
+				return x.key != y.key ? x.key < y.key : x.order < y.order;
+			});
+	});
+	keys->clear();
+	first->clear();
+	keys->reserve(sorted.size());
+	first->reserve(sorted.size());
+	for (const code_read &c : sorted)
+		if (keys->empty() || keys->back() != c.key) {
+			keys->push_back(c.key);
+			first->push_back(c.order);
+		}
+}
+
+bool codes_add_operand(const char *arg)
+{
+	return add_line(arg, std::strlen(arg), nullptr, 0);
+}
+
+bool codes_add_file(const char *path)
+{
+	bool is_stdin = std::strcmp(path, "-") == 0;
+	std::FILE *f = is_stdin ? stdin : std::fopen(path, "rb");
+	std::string data;
+	errno = 0;
+	bool read = f != nullptr && read_all(f, is_stdin, &data);
+	int err = errno != 0 ? errno : EIO;
+	if (f != nullptr && !is_stdin)
+		std::fclose(f);
+	bool ok = read;
+	if (!read)
+		std::fprintf(stderr, "%s: %s: %s\n", PROG, path, std::strerror(err));
+	decode(&data);
+	codes_read.reserve(codes_read.size() + data.size() / (LINE_LENGTH + 1));
+	std::size_t line = 1;
+	for (std::size_t start = 0; start < data.size(); line++) {
+		std::size_t end = data.find('\n', start);
+		if (end == std::string::npos)
+			end = data.size();
+		ok &= add_line(data.data() + start, end - start, path, line);
+		start = end + 1;
+	}
+	return ok;
+}

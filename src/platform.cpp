@@ -1,0 +1,53 @@
+#include "platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+void platform_binary_stdin()
+{
+	_setmode(_fileno(stdin), _O_BINARY);
+}
+
+bool platform_stdin_is_terminal()
+{
+	DWORD mode;
+	return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+int platform_cpus()
+{
+	DWORD_PTR process, system;
+	if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+		return 1;
+	int n = 0;
+	for (; process != 0; process &= process - 1)
+		n++;
+	return n;
+}
+
+#else
+#include <sched.h>
+#include <unistd.h>
+
+void platform_binary_stdin()
+{
+}
+
+bool platform_stdin_is_terminal()
+{
+	return isatty(0) != 0;
+}
+
+int platform_cpus()
+{
+	cpu_set_t set;
+	if (sched_getaffinity(0, sizeof set, &set) != 0)
+		return 1;
+	int n = CPU_COUNT(&set);
+	return n > 0 ? n : 1;
+}
+#endif

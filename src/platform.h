@@ -1,0 +1,15 @@
+// What Linux and Windows do differently for randlist-find.
+#ifndef PLATFORM_H
+#define PLATFORM_H
+
+// Reads standard input as bytes: no CR LF or Ctrl-Z is taken out.
+void platform_binary_stdin();
+
+// Whether standard input is a terminal (a console on Windows, where the
+// C runtime calls NUL a terminal too).
+bool platform_stdin_is_terminal();
+
+// The number of CPUs the process may run on, at least 1.
+int platform_cpus();
+
+#endif
