@@ -8,6 +8,7 @@
 
 #include "find.h"
 #include "list.h"
+#include "platform.h"
 
 std::vector<code_read> codes_read;
 std::uint32_t codes_lines;
@@ -141,17 +142,12 @@ std::string from_utf16(const std::string &in, bool big_endian)
 	return out;
 }
 
-bool read_all(std::FILE *f, bool is_stdin, std::string *data)
+bool read_all(std::FILE *f, std::string *data)
 {
-	// Straight into the string: at a named file's size where it has one,
-	// else growing.
-	long size = 0;
-	if (!is_stdin && std::fseek(f, 0, SEEK_END) == 0) {
-		size = std::max(std::ftell(f), 0L);
-		std::rewind(f);
-	}
+	// Straight into the string: at the file's size where it has one, else
+	// growing.
 	std::size_t have = 0;
-	data->resize(std::max<std::size_t>(static_cast<std::size_t>(size) + 1, 1 << 16));
+	data->resize(std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16));
 	for (;;) {
 		have += std::fread(&(*data)[have], 1, data->size() - have, f);
 		if (have < data->size())
@@ -239,10 +235,10 @@ bool codes_add_operand(const char *arg)
 bool codes_add_file(const char *path)
 {
 	bool is_stdin = std::strcmp(path, "-") == 0;
+	errno = 0;
 	std::FILE *f = is_stdin ? stdin : std::fopen(path, "rb");
 	std::string data;
-	errno = 0;
-	bool read = f != nullptr && read_all(f, is_stdin, &data);
+	bool read = f != nullptr && read_all(f, &data);
 	int err = errno != 0 ? errno : EIO;
 	if (f != nullptr && !is_stdin)
 		std::fclose(f);

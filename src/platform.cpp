@@ -1,5 +1,19 @@
 #include "platform.h"
 
+#include <sys/stat.h>
+
+std::size_t platform_file_size(std::FILE *f)
+{
+#ifdef _WIN32
+	struct _stat64 st;
+	bool ok = _fstat64(_fileno(f), &st) == 0;
+#else
+	struct stat st;
+	bool ok = fstat(fileno(f), &st) == 0;
+#endif
+	return ok && (st.st_mode & S_IFMT) == S_IFREG ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
 #ifdef _WIN32
 #include <windows.h>
 #include <fcntl.h>

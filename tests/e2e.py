@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """End-to-end checks of the built program.
 
-usage: e2e.py [--crlf] GROUP [CASE...] -- COMMAND... [-- RANDLIST...]
+usage: e2e.py [--crlf] [--status N] GROUP [CASE...] -- COMMAND... [-- RANDLIST...]
 
 GROUP is one of the keys of GROUPS below; CASE names restrict a group to
 some of its rows. COMMAND runs the program (with an emulator in front for
 a cross build); find_list also runs RANDLIST, randlist itself. --crlf
-expects text-mode line ends (CR LF). The clock is
+expects text-mode line ends (CR LF); --status is the status that
+write_errors expects of a failed write (1 by default). The clock is
 frozen with the libfaketime preload named by RANDLIST_FAKETIME; groups
 that need it exit 77 (skipped) when it is not there. host_list compares
 with RANDLIST_HOST, a build of the program for this host.
@@ -19,6 +20,7 @@ import re
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIP = 77
@@ -64,6 +66,8 @@ WRITE_ERRORS = {
 }
 
 crlf = False
+# The status of a failed write: randlist's, or randlist-find's with --status.
+write_status = 1
 command = []
 other = []
 
@@ -73,12 +77,12 @@ def fail(msg):
 
 
 def run(args=(), env=None, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-        preexec=None, restore_signals=True, data=None, program=None):
+        preexec=None, restore_signals=True, data=None, program=None, cwd=None):
     full_env = dict(os.environ)
     full_env.update(env or {})
     p = subprocess.run((program or command) + list(args), env=full_env, input=data,
                        stdin=None if data is not None else stdin, stdout=stdout,
-                       stderr=subprocess.PIPE, preexec_fn=preexec,
+                       stderr=subprocess.PIPE, preexec_fn=preexec, cwd=cwd,
                        restore_signals=restore_signals, timeout=120)
     return p.returncode, p.stdout, p.stderr
 
@@ -268,6 +272,7 @@ def test_write_errors(only):
             err = err.replace(b"\r\n", b"\n")
         if message is not None:
             message = program_name() + message
+            status = write_status
         else:
             message = b""
         if (got_status, err) != (status, message):
@@ -288,46 +293,91 @@ def program_name():
 # randlist-find, with the clock of its reports fixed by -b. The seconds of
 # a seed were worked out once by hand: 2026-01-01T00:00:00Z is 1767225600,
 # which is 47,360 mod 65,536, so seed 0's latest second then is 47,360 s
-# earlier.
+# earlier. Codes said to be in no list, and seeds 0, 1 and 65535 sharing
+# no code with another list, come from a separate program that made all
+# 65,536 lists once.
 B = ["-b", "2026-01-01T00:00:00Z"]
-USAGE = (b"usage: randlist-find [-b time] code ...\n"
+USAGE = (b"usage: randlist-find [-j threads] [-b time] [-f file]... [code ...]\n"
          b"       randlist-find -l time\n"
-         b"       randlist-find [-b time] -o time\n")
-BAD_TIME = b"': expected Unix seconds or YYYY-MM-DDTHH:MM:SSZ, years 0000 to 9999\n"
+         b"       randlist-find [-b time] -o time\n"
+         b"       randlist-find -h | -V\n")
+BAD_TIME = (b"': expected Unix seconds, @seconds, or a date and time such as "
+            b"2026-12-23T07:00:00Z or 2026-12-23 08:00:00+01:00, within the years 0000 to 9999 UTC\n")
+SEED0_1 = b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n"
+
+
+def usage_error(why):
+    return b"randlist-find: " + why + b"\n" + USAGE
+
+
+def invalid(code, place=b""):
+    return b"randlist-find: " + place + b"invalid code '" + code + b"': expected 12 letters or digits\n"
+
+
 FIND = [
     # (label, arguments, status, stdout, stderr: bytes, or a pattern it must match)
     ("found, lower case, by seed", B + ["t4ayykwl31r7", "2FYPZPDTACLK"], 0,
      b"2FYPZPDTACLK 0 1 2025-12-31T10:50:40Z\nT4AYYKWL31R7 42405 500 2025-12-31T22:37:25Z\n", b""),
     ("in two lists", ["-b", "1767225600", "Y61XK8TLPEEE"], 0,
      b"Y61XK8TLPEEE 23912 2 2025-12-31T17:29:12Z\nY61XK8TLPEEE 25844 1 2025-12-31T18:01:24Z\n", b""),
-    ("not found", ["-b", "0", "ZZZZZZZZZZZ0", "2fypzpdtaclk"], 1,
-     b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n", b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+    ("the last seed", ["-b", "0", "GOVMX3QQ7TI9"], 0, b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n", b""),
+    ("not found, the last one given too, in the order given",
+     ["-b", "0", "ZZZZZZZZZZZ1", "2fypzpdtaclk", "ZZZZZZZZZZZ0"], 1, SEED0_1,
+     b"randlist-find: ZZZZZZZZZZZ1: not found\nrandlist-find: ZZZZZZZZZZZ0: not found\n"),
     ("-b before 1970", ["-b", "-1", "5ZY4HSUIYKHT"], 0,
      b"5ZY4HSUIYKHT 1 1 1969-12-31T05:47:45Z\n", b""),
-    ("ill-formed", ["2FYPZPDTACLK", "AB-12"], 2, b"",
-     b"randlist-find: invalid code 'AB-12': expected 12 digits or capital letters\n"),
-    ("too long", ["2FYPZPDTACLK0"], 2, b"",
-     b"randlist-find: invalid code '2FYPZPDTACLK0': expected 12 digits or capital letters\n"),
-    ("1000 codes", ["-b", "0"] + ["2FYPZPDTACLK"] * 1000, 0,
-     b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n" * 1000, b""),
-    ("1001 codes", ["2FYPZPDTACLK"] * 1001, 2, b"",
-     b"randlist-find: 1001 codes: at most 1000 a call\n"),
+    ("ill-formed, the rest still found", ["-b", "0", "AB-12", "2FYPZPDTACLK"], 2, SEED0_1,
+     invalid(b"AB-12")),
+    ("too long", ["-b", "0", "2FYPZPDTACLK0", "2FYPZPDTACLK"], 2, SEED0_1, invalid(b"2FYPZPDTACLK0")),
+    ("control characters and a long line, escaped and cut", ["A\x01B\\C\x1b[31m\u00e9", "X" * 41], 2, b"",
+     invalid(b"A\\x01B\\\\C\\x1b[31m\\xc3\\xa9") + invalid(b"X" * 40 + b"...")),
+    ("blanks and the count line, as in a list", ["-b", "0", " 2FYPZPDTACLK\t", "500"], 0, SEED0_1, b""),
+    ("a code given 1000 times, reported once", ["-b", "0"] + ["2FYPZPDTACLK"] * 1000, 0, SEED0_1, b""),
     ("-o ahead", B + ["-o", "23912"], 0, b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
     ("-o behind, ISO time", B + ["-o", "1970-01-01T07:10:44Z"], 0,
      b"23912 2025-12-31T17:29:12Z 499 -1\n", b""),
     ("-o, no overlap", ["-o", "0"], 1, b"", b""),
-    ("no mode", [], 2, b"", USAGE),
-    ("-b alone", ["-b", "0"], 2, b"", USAGE),
-    ("-l and a code", ["-l", "0", "2FYPZPDTACLK"], 2, b"", USAGE),
-    ("-l and -o", ["-l", "0", "-o", "0"], 2, b"", USAGE),
-    ("-b with -l", ["-b", "0", "-l", "0"], 2, b"", USAGE),
-    ("unknown option", ["-x", "2FYPZPDTACLK"], 2, b"", re.compile(rb".*x.*\n" + re.escape(USAGE))),
+    ("options after codes", ["2FYPZPDTACLK", "-j", "2", "-b", "0"], 0, SEED0_1, b""),
+    ("options joined to their values", ["-b0", "-j2", "2FYPZPDTACLK"], 0, SEED0_1, b""),
+    ("-- ends the options", ["-b", "0", "--", "-b"], 2, b"", invalid(b"-b")),
+    ("RFC 3339 times", ["-b", "2026-01-01 01:00:00.75+01:00", "-o", "@23912"], 0,
+     b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
+    ("no codes on standard input", [], 2, b"", b"randlist-find: no codes given\n"),
+    ("-b alone", ["-b", "0"], 2, b"", b"randlist-find: no codes given\n"),
+    ("-h", ["-h"], 0, USAGE, b""),
+    ("--help", ["2FYPZPDTACLK", "--help"], 0, USAGE, b""),
+    ("-V", ["-V"], 0, b"randlist-find 1.0\n", b""),
+    ("--version", ["--version"], 0, b"randlist-find 1.0\n", b""),
+    ("-l and a code", ["-l", "0", "2FYPZPDTACLK"], 2, b"", usage_error(b"-l takes no codes")),
+    ("-l and a file", ["-f", "-", "-l", "0"], 2, b"", usage_error(b"-l takes no codes")),
+    ("-o and a code", ["-o", "0", "2FYPZPDTACLK"], 2, b"", usage_error(b"-o takes no codes")),
+    ("-l and -o", ["-l", "0", "-o", "0"], 2, b"", usage_error(b"-l and -o cannot be combined")),
+    ("-b with -l", ["-b", "0", "-l", "0"], 2, b"", usage_error(b"-b has no meaning with -l")),
+    ("-j with -l", ["-j", "2", "-l", "0"], 2, b"", usage_error(b"-j has no meaning with -l")),
+    ("-j with -o", ["-o", "0", "-j", "2"], 2, b"", usage_error(b"-j has no meaning with -o")),
+    ("-o twice", ["-o", "0", "-o", "1"], 2, b"", usage_error(b"-o given twice")),
+    ("-b twice", ["-b", "0", "-b", "1", "2FYPZPDTACLK"], 2, b"", usage_error(b"-b given twice")),
+    ("-j 0", ["-j", "0", "2FYPZPDTACLK"], 2, b"",
+     b"randlist-find: invalid thread count '0': expected 1 to 1024\n"),
+    ("-j 1025", ["-j1025", "2FYPZPDTACLK"], 2, b"",
+     b"randlist-find: invalid thread count '1025': expected 1 to 1024\n"),
+    ("-j not a number", ["-j", "two", "2FYPZPDTACLK"], 2, b"",
+     b"randlist-find: invalid thread count 'two': expected 1 to 1024\n"),
+    ("-b without its time", ["2FYPZPDTACLK", "-b"], 2, b"", usage_error(b"-b needs an argument")),
+    ("unknown option", ["-x", "2FYPZPDTACLK"], 2, b"", usage_error(b"unknown option '-x'")),
+    ("unknown long option", ["--verbose", "2FYPZPDTACLK"], 2, b"", usage_error(b"unknown option '--verbose'")),
     ("February 30", ["-l", "2026-02-30T00:00:00Z"], 2, b"",
      b"randlist-find: invalid time '2026-02-30T00:00:00Z" + BAD_TIME),
+    ("September 31", ["-l", "2026-09-31T00:00:00Z"], 2, b"",
+     b"randlist-find: invalid time '2026-09-31T00:00:00Z" + BAD_TIME),
     ("24:00:00", ["-o", "2026-01-01T24:00:00Z"], 2, b"",
      b"randlist-find: invalid time '2026-01-01T24:00:00Z" + BAD_TIME),
     ("leap second", ["-b", "2016-12-31T23:59:60Z", "2FYPZPDTACLK"], 2, b"",
      b"randlist-find: invalid time '2016-12-31T23:59:60Z" + BAD_TIME),
+    ("offset past 23:59", ["-l", "2026-01-01T00:00:00+24:00"], 2, b"",
+     b"randlist-find: invalid time '2026-01-01T00:00:00+24:00" + BAD_TIME),
+    ("past 9999", ["-l", "9999-12-31T23:30:00-01:00"], 2, b"",
+     b"randlist-find: invalid time '9999-12-31T23:30:00-01:00" + BAD_TIME),
     ("not a time", ["-l", "noon"], 2, b"", b"randlist-find: invalid time 'noon" + BAD_TIME),
 ]
 
@@ -345,6 +395,68 @@ def test_find(only):
             fail(f"{label}: status {got_status}, stdout {got_out[:200]!r}, stderr {got_err!r}; "
                  f"expected {status}, {out[:200]!r}, {err!r}")
         print("ok", label)
+
+
+def places(listing, seed, when):
+    """The lines randlist-find -b 0 prints for every code of a list."""
+    codes = listing.replace(b"\r\n", b"\n").split(b"\n")[1:-1]
+    return b"".join(b"%s %d %d %s\n" % (c, seed, n, when) for n, c in enumerate(codes, 1))
+
+
+def test_find_input(only):
+    """Codes from files and standard input, as people keep them."""
+    lists = {}
+    for seed in (0, 1):
+        status, out, _ = run(["-l", str(seed)])
+        check_list(f"-l {seed}", out, seed)
+        lists[seed] = out.replace(b"\r\n", b"\n")
+    list0, list1 = lists[0], lists[1]
+    found0 = places(list0, 0, b"1970-01-01T00:00:00Z")
+    found1 = places(list1, 1, b"1969-12-31T05:47:45Z")
+    last = b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n"
+    not_found = b"randlist-find: ZZZZZZZZZZZ0: not found\nrandlist-find: ZZZZZZZZZZZ1: not found\n"
+    cases = [
+        # (label, file's bytes, arguments after -b 0, standard input, status, stdout, stderr)
+        ("a list as randlist wrote it", list0, ["-f", "codes.txt"], None, 0, found0, b""),
+        ("two lists appended, CR LF, and more codes", (list0 + list1).replace(b"\n", b"\r\n"),
+         ["-f", "codes.txt", "ZZZZZZZZZZZ0", "ZZZZZZZZZZZ1"], None, 1, found0 + found1, not_found),
+        ("UTF-16 with its byte-order mark", "\ufeffGOVMX3QQ7TI9\r\n2fypzpdtaclk\r\n".encode("utf-16-le"),
+         ["-f", "codes.txt"], None, 0, SEED0_1 + last, b""),
+        ("UTF-8 byte-order mark, final Ctrl-Z", b"\xef\xbb\xbfGOVMX3QQ7TI9\r\n\x1a",
+         ["-f", "codes.txt"], None, 0, last, b""),
+        ("standard input by default", None, [], b"GOVMX3QQ7TI9\r\n", 0, last, b""),
+        ("standard input as -", None, ["-", "2FYPZPDTACLK"], b"GOVMX3QQ7TI9\n", 0, SEED0_1 + last, b""),
+        ("standard input as -f -", None, ["-f", "-"], list1, 0, found1, b""),
+        ("a file that cannot be read", b"", ["-f", "missing.txt", "2FYPZPDTACLK"], None, 2, SEED0_1,
+         b"randlist-find: missing.txt: No such file or directory\n"),
+        ("a bad line in the middle", b"2FYPZPDTACLK\n AB-12\r\n\nGOVMX3QQ7TI9", ["-f", "codes.txt"], None, 2,
+         SEED0_1 + last, invalid(b"AB-12", b"codes.txt:2: ")),
+        ("duplicates across operands and files", b"ZZZZZZZZZZZ0\n2FYPZPDTACLK\n",
+         ["2fypzpdtaclk", "-f", "codes.txt", "ZZZZZZZZZZZ0", "ZZZZZZZZZZZ1", "-f", "codes.txt"], None, 1,
+         SEED0_1, not_found),
+        ("count lines only", b"500\n500\r\n\n", ["-f", "codes.txt"], None, 2, b"",
+         b"randlist-find: no codes given\n"),
+    ]
+    for label, content, args, data, status, out, err in cases:
+        if only and label not in only:
+            continue
+        with tempfile.TemporaryDirectory() as d:
+            if content is not None:
+                with open(os.path.join(d, "codes.txt"), "wb") as f:
+                    f.write(content)
+            got = run(["-b", "0"] + args, cwd=d, data=data)
+        if crlf:
+            got = (got[0], got[1].replace(b"\r\n", b"\n"), got[2].replace(b"\r\n", b"\n"))
+        if got != (status, out, err):
+            fail(f"{label}: status {got[0]}, stdout {got[1][:200]!r}, stderr {got[2][:300]!r}; "
+                 f"expected {status}, {out[:200]!r}, {err[:300]!r}")
+        print("ok", label)
+    # Nothing to write is no write error, even with standard output closed.
+    status, _, err = run(["ZZZZZZZZZZZ0"], preexec=None if crlf else lambda: os.close(1),
+                         stdout=subprocess.DEVNULL if crlf else subprocess.PIPE)
+    if (status, err.replace(b"\r\n", b"\n")) != (1, b"randlist-find: ZZZZZZZZZZZ0: not found\n"):
+        fail(f"closed standard output, nothing written: status {status}, stderr {err!r}")
+    print("ok closed standard output, nothing written")
 
 
 def test_find_list():
@@ -382,6 +494,7 @@ GROUPS = {
     "disk_full": lambda only: test_disk_full(),
     "find": test_find,
     "find_list": lambda only: test_find_list(),
+    "find_input": test_find_input,
 }
 
 
@@ -394,9 +507,14 @@ def main(argv):
     if "--" in command:
         sep = command.index("--")
         command, other = command[:sep], command[sep + 1:]
-    if opts and opts[0] == "--crlf":
-        crlf = True
-        opts = opts[1:]
+    global write_status
+    while opts and opts[0] in ("--crlf", "--status"):
+        if opts[0] == "--crlf":
+            crlf = True
+            opts = opts[1:]
+        else:
+            write_status = int(opts[1])
+            opts = opts[2:]
     if not opts or opts[0] not in GROUPS or not command:
         sys.exit(__doc__)
     try:
