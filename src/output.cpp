@@ -10,8 +10,8 @@ int output_errno;
 
 // Our own buffer, so that every write is an unbuffered fwrite whose
 // failure sets errno on every C runtime, which a failed flush of the
-// runtime's own buffer does not.
-char buffer[1 << 16];
+// runtime's own buffer does not. Small enough for DOS's one segment.
+char buffer[1 << 13];
 std::size_t buffered;
 
 void write_out(const char *data, std::size_t size)
