@@ -147,6 +147,7 @@ bool read_all(std::FILE *f, std::string *data)
 	// Straight into the string: at the file's size where it has one, else
 	// growing.
 	std::size_t have = 0;
+	platform_reserve(data, platform_file_size(f) + 1);
 	data->resize(std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16));
 	for (;;) {
 		have += std::fread(&(*data)[have], 1, data->size() - have, f);
@@ -204,7 +205,9 @@ void codes_unique(int threads, std::vector<std::uint64_t> *keys, std::vector<std
 		start[c.key / BUCKET_SPAN + 1]++;
 	for (int b = 0; b < BUCKETS; b++)
 		start[b + 1] += start[b];
-	std::vector<code_read> sorted(codes_read.size());
+	std::vector<code_read> sorted;
+	platform_reserve(&sorted, codes_read.size());
+	sorted.resize(codes_read.size());
 	std::vector<std::size_t> fill(start.begin(), start.end() - 1);
 	for (const code_read &c : codes_read)
 		sorted[fill[c.key / BUCKET_SPAN]++] = c;
@@ -218,8 +221,8 @@ void codes_unique(int threads, std::vector<std::uint64_t> *keys, std::vector<std
 	});
 	keys->clear();
 	first->clear();
-	keys->reserve(sorted.size());
-	first->reserve(sorted.size());
+	platform_reserve(keys, sorted.size());
+	platform_reserve(first, sorted.size());
 	for (const code_read &c : sorted)
 		if (keys->empty() || keys->back() != c.key) {
 			keys->push_back(c.key);
@@ -246,7 +249,7 @@ bool codes_add_file(const char *path)
 	if (!read)
 		std::fprintf(stderr, "%s: %s: %s\n", PROG, path, std::strerror(err));
 	decode(&data);
-	codes_read.reserve(codes_read.size() + data.size() / (LINE_LENGTH + 1));
+	platform_reserve(&codes_read, codes_read.size() + data.size() / (LINE_LENGTH + 1));
 	std::size_t line = 1;
 	for (std::size_t start = 0; start < data.size(); line++) {
 		std::size_t end = data.find('\n', start);

@@ -242,7 +242,9 @@ int search()
 
 	// The codes not found, in the order in which each first came.
 	constexpr std::uint64_t NONE = UINT64_MAX;
-	std::vector<std::uint64_t> by_order(read, NONE);
+	std::vector<std::uint64_t> by_order;
+	platform_reserve(&by_order, read);
+	by_order.resize(read, NONE);
 	for (std::size_t i = 0; i < keys.size(); i++)
 		if (!found[i])
 			by_order[first[i]] = keys[i];

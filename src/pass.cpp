@@ -6,6 +6,7 @@
 
 #include "codes.h"
 #include "find.h"
+#include "platform.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ codes_index index_codes(const std::vector<std::uint64_t> &keys)
 	int shift = 62;
 	while (shift > 0 && (code_power(LINE_LENGTH) >> shift) < 2 * keys.size())
 		shift--;
-	codes_index index{&keys, shift, std::vector<std::uint32_t>((code_power(LINE_LENGTH) >> shift) + 2)};
+	codes_index index{&keys, shift, {}};
+	platform_reserve(&index.start, (code_power(LINE_LENGTH) >> shift) + 2);
+	index.start.resize((code_power(LINE_LENGTH) >> shift) + 2);
 	for (std::uint64_t key : keys)
 		index.start[(key >> shift) + 1]++;
 	for (std::size_t i = 1; i < index.start.size(); i++)
@@ -48,15 +51,39 @@ codes_index index_codes(const std::vector<std::uint64_t> &keys)
 	return index;
 }
 
-void look_up(std::uint32_t entry, int seed, int n, const codes_index &index, std::vector<find_place> *out)
+// An entry whose first symbols passed the bitmap.
+struct candidate {
+	std::uint32_t entry;
+	std::uint16_t seed, n;
+};
+
+// Looks the candidates up among the codes, in order. Each look-up waits
+// on memory twice, for its run's start and for the keys: a batch at a
+// time, each step fetched for the whole batch before the next.
+void look_up(const std::vector<candidate> &candidates, const codes_index &index,
+	std::vector<find_place> *out)
 {
-	std::uint64_t key = find_line_key(entry);
-	std::uint64_t run = key >> index.shift;
-	auto begin = index.keys->begin() + index.start[run], end = index.keys->begin() + index.start[run + 1];
-	auto it = std::lower_bound(begin, end, key);
-	if (it != end && *it == key)
-		out->push_back({key, static_cast<std::uint32_t>(it - index.keys->begin()),
-			static_cast<std::uint16_t>(seed), static_cast<std::uint16_t>(n)});
+	constexpr std::size_t BATCH = 32;
+	const std::vector<std::uint64_t> &keys = *index.keys;
+	std::uint64_t key[BATCH];
+	std::uint32_t run[BATCH];
+	for (std::size_t b = 0; b < candidates.size(); b += BATCH) {
+		std::size_t n = std::min(BATCH, candidates.size() - b);
+		for (std::size_t i = 0; i < n; i++) {
+			key[i] = find_line_key(candidates[b + i].entry);
+			run[i] = static_cast<std::uint32_t>(key[i] >> index.shift);
+			__builtin_prefetch(&index.start[run[i]]);
+		}
+		for (std::size_t i = 0; i < n; i++)
+			__builtin_prefetch(&keys[index.start[run[i]]]);
+		for (std::size_t i = 0; i < n; i++) {
+			auto begin = keys.begin() + index.start[run[i]], end = keys.begin() + index.start[run[i] + 1];
+			auto it = std::lower_bound(begin, end, key[i]);
+			if (it != end && *it == key[i])
+				out->push_back({key[i], static_cast<std::uint32_t>(it - keys.begin()),
+					candidates[b + i].seed, candidates[b + i].n});
+		}
+	}
 }
 
 bool has_bit(const std::vector<std::uint64_t> &bits, std::uint32_t i)
@@ -65,8 +92,7 @@ bool has_bit(const std::vector<std::uint64_t> &bits, std::uint32_t i)
 }
 
 template <int PREFIX>
-void pass_plain(int first, const codes_index &index,
-	const std::vector<std::uint64_t> &bits, std::vector<find_place> *out)
+void pass_plain(int first, const std::vector<std::uint64_t> &bits, std::vector<candidate> *out)
 {
 	for (int seed = first; seed < first + TASK_SEEDS; seed++) {
 		auto entry = static_cast<std::uint32_t>(seed);
@@ -75,7 +101,7 @@ void pass_plain(int first, const codes_index &index,
 			for (int i = 0; i < PREFIX; i++)
 				prefix = prefix * ALPHABET_SIZE + list_index(random_next_at(&state));
 			if (has_bit(bits, prefix))
-				look_up(entry, seed, n, index, out);
+				out->push_back({entry, static_cast<std::uint16_t>(seed), static_cast<std::uint16_t>(n)});
 		}
 	}
 }
@@ -92,11 +118,10 @@ static_assert(ALPHABET_SIZE == 36 && RANDOM_MAX * BY_36 >> BY_36_SHIFT == RANDOM
 	"the division by multiplication does not fit the alphabet");
 
 template <int PREFIX>
-__attribute__((target("avx2"))) void pass_vector(int first, const codes_index &index,
-	const std::vector<std::uint64_t> &bits, std::vector<find_place> *out)
+__attribute__((target("avx2"))) void pass_vector(int first, const std::vector<std::uint64_t> &bits,
+	std::vector<candidate> *out)
 {
 	for (int seed = first; seed < first + TASK_SEEDS; seed += LANES) {
-		std::size_t found = out->size();
 		lanes entry;
 		for (int i = 0; i < LANES; i++)
 			entry[i] = static_cast<std::uint32_t>(seed + i);
@@ -109,32 +134,36 @@ __attribute__((target("avx2"))) void pass_vector(int first, const codes_index &i
 			}
 			for (int i = 0; i < LANES; i++)
 				if (has_bit(bits, prefix[i]))
-					look_up(entry[i], seed + i, n, index, out);
+					out->push_back({entry[i], static_cast<std::uint16_t>(seed + i),
+						static_cast<std::uint16_t>(n)});
 			entry = entry * ENTRY_MULTIPLIER + ENTRY_INCREMENT;
 		}
-		// Found entry by entry across the lanes: back into seed order.
-		std::stable_sort(out->begin() + static_cast<std::ptrdiff_t>(found), out->end(),
-			[](const find_place &a, const find_place &b) { return a.seed < b.seed; });
 	}
+	// Found entry by entry across the lanes: back into seed order.
+	std::stable_sort(out->begin(), out->end(),
+		[](const candidate &a, const candidate &b) { return a.seed < b.seed; });
 }
 #endif
 
-using pass_fn = void (*)(int, const codes_index &, const std::vector<std::uint64_t> &,
-	std::vector<find_place> *);
+using pass_fn = void (*)(int, const std::vector<std::uint64_t> &, std::vector<candidate> *);
 
 void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int threads,
 	std::vector<find_place> *out)
 {
 	int prefix = prefix_length(keys.size());
 	std::uint64_t shift = code_power(LINE_LENGTH - prefix);
-	std::vector<std::uint64_t> bits(code_power(prefix) / 64 + 1);
+	std::vector<std::uint64_t> bits;
+	platform_reserve(&bits, code_power(prefix) / 64 + 1);
+	bits.resize(code_power(prefix) / 64 + 1);
 	for (std::uint64_t key : keys)
 		bits[key / shift / 64] |= std::uint64_t{1} << (key / shift % 64);
 	pass_fn fn = by_prefix[prefix - PREFIX_MIN];
 	codes_index index = index_codes(keys);
 	std::vector<std::vector<find_place>> found(TASKS);
 	find_parallel(threads, TASKS, [&](int task) {
-		fn(task * TASK_SEEDS, index, bits, &found[static_cast<std::size_t>(task)]);
+		std::vector<candidate> candidates;
+		fn(task * TASK_SEEDS, bits, &candidates);
+		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
 	});
 	for (const auto &f : found)
 		out->insert(out->end(), f.begin(), f.end());

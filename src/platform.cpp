@@ -32,6 +32,10 @@ bool platform_stdin_is_terminal()
 	return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+void platform_large(void *, std::size_t)
+{
+}
+
 int platform_cpus()
 {
 	DWORD_PTR process, system;
@@ -45,7 +49,10 @@ int platform_cpus()
 
 #else
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 void platform_binary_stdin()
 {
@@ -54,6 +61,21 @@ void platform_binary_stdin()
 bool platform_stdin_is_terminal()
 {
 	return isatty(0) != 0;
+}
+
+void platform_large(void *data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+	// Whole pages only, inside the buffer.
+	auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+	auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+	auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+	if (end > begin)
+		madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+	(void)data;
+	(void)size;
+#endif
 }
 
 int platform_cpus()

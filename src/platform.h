@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 // Reads standard input as bytes: no CR LF or Ctrl-Z is taken out.
 void platform_binary_stdin();
@@ -14,6 +15,19 @@ bool platform_stdin_is_terminal();
 
 // The size of f where it is a regular file, else 0.
 std::size_t platform_file_size(std::FILE *f);
+
+// Asks for size bytes at data, not yet touched, in large pages where the
+// system gives them on request: a million codes take about 100 MB, and
+// the first touch of each small page costs more than filling it.
+void platform_large(void *data, std::size_t size);
+
+// Reserves room for n elements in *c, in large pages.
+template <typename C>
+void platform_reserve(C *c, std::size_t n)
+{
+	c->reserve(n);
+	platform_large(c->data(), n * sizeof *c->data());
+}
 
 // The number of CPUs the process may run on, at least 1.
 int platform_cpus();
