@@ -212,6 +212,9 @@ void codes_unique(int threads, std::vector<std::uint64_t> *keys, std::vector<std
 	for (const code_read &c : codes_read)
 		sorted[fill[c.key / BUCKET_SPAN]++] = c;
 	std::vector<code_read>().swap(codes_read);
+	// A thread costs about as much to start as sorting some thousands of codes.
+	constexpr std::size_t CODES_PER_THREAD = 1 << 14;
+	threads = static_cast<int>(std::min<std::size_t>(threads, sorted.size() / CODES_PER_THREAD + 1));
 	find_parallel(threads, BUCKETS, [&](int b) {
 		std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[b]),
 			sorted.begin() + static_cast<std::ptrdiff_t>(start[b + 1]),

@@ -15,6 +15,7 @@
 #include "list.h"
 #include "output.h"
 #include "platform.h"
+#include "report.h"
 #include "timestamp.h"
 
 #ifndef RANDLIST_VERSION
@@ -170,41 +171,6 @@ void check_args()
 		usage_error("-b has no meaning with -l");
 }
 
-// The latest second at or before the report base that gives seed.
-void put_latest(std::uint16_t seed)
-{
-	// Places come by seed: most lines reuse the last one's.
-	static char when[TIMESTAMP_SIZE];
-	static int last = -1;
-	if (seed != last)
-		timestamp_format(timestamp_latest(report_base, seed), when);
-	last = seed;
-	output_put(when, std::strlen(when));
-}
-
-void put_number(unsigned n)
-{
-	char buf[12], *p = buf + sizeof buf;
-	do
-		*--p = static_cast<char>('0' + n % 10);
-	while ((n /= 10) != 0);
-	output_put(p, static_cast<std::size_t>(buf + sizeof buf - p));
-}
-
-void put_place(const find_place &p)
-{
-	char code[LINE_LENGTH + 1];
-	code_text(p.key, code);
-	code[LINE_LENGTH] = ' ';
-	output_put(code, sizeof code);
-	put_number(p.seed);
-	output_put(" ", 1);
-	put_number(p.entry);
-	output_put(" ", 1);
-	put_latest(p.seed);
-	output_put("\n", 1);
-}
-
 int search()
 {
 	if (sources.empty()) {
@@ -233,35 +199,9 @@ int search()
 	std::vector<find_place> places;
 	if (!keys.empty())
 		find_choose(keys.size())(keys, threads, &places);
-	std::vector<bool> found(keys.size());
-	for (const find_place &p : places) {
-		put_place(p);
-		found[p.code] = true;
-	}
+	report_places(places, report_base, threads);
 	ok &= output_close(PROG);
-
-	// The codes not found, in the order in which each first came.
-	constexpr std::uint64_t NONE = UINT64_MAX;
-	std::vector<std::uint64_t> by_order;
-	platform_reserve(&by_order, read);
-	by_order.resize(read, NONE);
-	for (std::size_t i = 0; i < keys.size(); i++)
-		if (!found[i])
-			by_order[first[i]] = keys[i];
-	std::string text;
-	bool missing = false;
-	for (std::uint64_t key : by_order)
-		if (key != NONE) {
-			char code[LINE_LENGTH];
-			code_text(key, code);
-			text.append(PROG).append(": ").append(code, LINE_LENGTH).append(": not found\n");
-			missing = true;
-			if (text.size() >= sizeof errbuf) {
-				std::fwrite(text.data(), 1, text.size(), stderr);
-				text.clear();
-			}
-		}
-	std::fwrite(text.data(), 1, text.size(), stderr);
+	bool missing = report_missing(keys, first, read, places, threads);
 	return !ok ? EXIT_TROUBLE : missing ? EXIT_NONE : 0;
 }
 
@@ -275,15 +215,7 @@ int write_list()
 int overlap()
 {
 	int n = find_overlaps(static_cast<std::uint16_t>(mode_time), overlaps);
-	for (int i = 0; i < n; i++) {
-		int k = overlaps[i].offset;
-		put_number(overlaps[i].seed);
-		output_put(" ", 1);
-		put_latest(overlaps[i].seed);
-		char rest[32];
-		int len = std::snprintf(rest, sizeof rest, " %d %d\n", LINE_COUNT - std::abs(k), k);
-		output_put(rest, static_cast<std::size_t>(len));
-	}
+	report_overlaps(overlaps, n, report_base);
 	if (!output_close(PROG))
 		return EXIT_TROUBLE;
 	return n > 0 ? 0 : EXIT_NONE;
