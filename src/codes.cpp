@@ -5,6 +5,7 @@
 #include <cstring>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "find.h"
 #include "list.h"
@@ -83,29 +84,81 @@ std::string echo(const char *s, std::size_t n)
 	return out;
 }
 
-// Takes one line: line number line of the file at path, or an operand
-// where path is null.
-bool add_line(const char *s, std::size_t n, const char *path, std::size_t line)
+enum line_kind { LINE_SKIPPED, LINE_CODE, LINE_INVALID };
+
+// What a line is, and its code's key where it is one; trims *s and *n
+// to the code.
+line_kind parse_line(const char **s, std::size_t *n, std::uint64_t *key)
 {
-	trim(&s, &n);
-	if (n == 0 || (n == HEADER_LENGTH - 1 && std::memcmp(s, LIST_HEADER, n) == 0))
-		return true;
-	codes_lines++;
-	bool ok = n == LINE_LENGTH;
-	std::uint64_t key = 0;
-	for (std::size_t i = 0; ok && i < n; i++) {
-		int v = symbol_index(static_cast<unsigned char>(s[i]));
-		ok = v >= 0;
-		key = key * ALPHABET_SIZE + static_cast<std::uint64_t>(v);
+	trim(s, n);
+	if (*n == 0 || (*n == HEADER_LENGTH - 1 && std::memcmp(*s, LIST_HEADER, *n) == 0))
+		return LINE_SKIPPED;
+	if (*n != LINE_LENGTH)
+		return LINE_INVALID;
+	*key = 0;
+	for (std::size_t i = 0; i < *n; i++) {
+		int v = symbol_index(static_cast<unsigned char>((*s)[i]));
+		if (v < 0)
+			return LINE_INVALID;
+		*key = *key * ALPHABET_SIZE + static_cast<std::uint64_t>(v);
 	}
-	if (!ok) {
-		std::string place = path ? std::string(path) + ":" + std::to_string(line) + ": " : "";
-		std::fprintf(stderr, "%s: %sinvalid code '%s': expected %d letters or digits\n", PROG,
-			place.c_str(), echo(s, n).c_str(), LINE_LENGTH);
-		return false;
+	return LINE_CODE;
+}
+
+// Line number line of the file at path, or an operand where path is null.
+void say_invalid(const char *path, std::size_t line, const std::string &echoed)
+{
+	std::string place = path ? std::string(path) + ":" + std::to_string(line) + ": " : "";
+	std::fprintf(stderr, "%s: %sinvalid code '%s': expected %d letters or digits\n", PROG,
+		place.c_str(), echoed.c_str(), LINE_LENGTH);
+}
+
+// A part of a file's text, whole lines, and what its lines held.
+struct piece {
+	const char *begin, *end;
+	std::vector<std::uint64_t> keys;
+	std::vector<std::pair<std::size_t, std::string>> invalid; // line in the piece, echoed
+	std::size_t lines;
+	std::uint32_t meant; // as codes_lines counts
+};
+
+void parse_piece(piece *p)
+{
+	std::size_t line = 0;
+	for (const char *s = p->begin; s < p->end; line++) {
+		auto nl = static_cast<const char *>(std::memchr(s, '\n', static_cast<std::size_t>(p->end - s)));
+		const char *code = s, *end = nl ? nl : p->end;
+		std::size_t n = static_cast<std::size_t>(end - s);
+		std::uint64_t key;
+		line_kind kind = parse_line(&code, &n, &key);
+		p->meant += kind != LINE_SKIPPED;
+		if (kind == LINE_CODE)
+			p->keys.push_back(key);
+		else if (kind == LINE_INVALID)
+			p->invalid.push_back({line, echo(code, n)});
+		s = end + 1;
 	}
-	codes_read.push_back({key, static_cast<std::uint32_t>(codes_read.size())});
-	return true;
+	p->lines = line;
+}
+
+// The text cut into a piece for each thread, each of whole lines; one
+// piece for a small file.
+std::vector<piece> cut(const std::string &data, int threads)
+{
+	constexpr std::size_t PIECE_MIN = 1 << 20;
+	std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), data.size() / PIECE_MIN + 1);
+	std::vector<piece> pieces(n);
+	const char *at = data.data(), *end = data.data() + data.size();
+	for (std::size_t i = 0; i < n; i++) {
+		pieces[i].begin = at;
+		at = data.data() + data.size() * (i + 1) / n;
+		if (at < pieces[i].begin)
+			at = pieces[i].begin;
+		auto nl = static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+		at = nl ? nl + 1 : end;
+		pieces[i].end = at;
+	}
+	return pieces;
 }
 
 // UTF-16 text, as Windows PowerShell writes it, as UTF-8.
@@ -235,10 +288,18 @@ void codes_unique(int threads, std::vector<std::uint64_t> *keys, std::vector<std
 
 bool codes_add_operand(const char *arg)
 {
-	return add_line(arg, std::strlen(arg), nullptr, 0);
+	std::size_t n = std::strlen(arg);
+	std::uint64_t key;
+	line_kind kind = parse_line(&arg, &n, &key);
+	codes_lines += kind != LINE_SKIPPED;
+	if (kind == LINE_CODE)
+		codes_read.push_back({key, static_cast<std::uint32_t>(codes_read.size())});
+	else if (kind == LINE_INVALID)
+		say_invalid(nullptr, 0, echo(arg, n));
+	return kind != LINE_INVALID;
 }
 
-bool codes_add_file(const char *path)
+bool codes_add_file(const char *path, int threads)
 {
 	bool is_stdin = std::strcmp(path, "-") == 0;
 	errno = 0;
@@ -252,14 +313,20 @@ bool codes_add_file(const char *path)
 	if (!read)
 		std::fprintf(stderr, "%s: %s: %s\n", PROG, path, std::strerror(err));
 	decode(&data);
+	std::vector<piece> pieces = cut(data, threads);
+	find_parallel(threads, static_cast<int>(pieces.size()), [&](int i) {
+		parse_piece(&pieces[static_cast<std::size_t>(i)]);
+	});
 	platform_reserve(&codes_read, codes_read.size() + data.size() / (LINE_LENGTH + 1));
 	std::size_t line = 1;
-	for (std::size_t start = 0; start < data.size(); line++) {
-		std::size_t end = data.find('\n', start);
-		if (end == std::string::npos)
-			end = data.size();
-		ok &= add_line(data.data() + start, end - start, path, line);
-		start = end + 1;
+	for (const piece &p : pieces) {
+		for (const auto &invalid : p.invalid)
+			say_invalid(path, line + invalid.first, invalid.second);
+		for (std::uint64_t key : p.keys)
+			codes_read.push_back({key, static_cast<std::uint32_t>(codes_read.size())});
+		ok &= p.invalid.empty();
+		codes_lines += p.meant;
+		line += p.lines;
 	}
 	return ok;
 }

@@ -41,9 +41,10 @@ void codes_unique(int threads, std::vector<std::uint64_t> *keys, std::vector<std
 // error, if it was ill-formed.
 bool codes_add_operand(const char *arg);
 
-// Reads every line of the file at path, "-" being standard input. False,
-// after saying why on standard error, if it could not be read or held
-// an ill-formed line; the lines read are kept all the same.
-bool codes_add_file(const char *path);
+// Reads every line of the file at path, "-" being standard input, on up
+// to threads threads. False, after saying why on standard error, if it
+// could not be read or held an ill-formed line; the lines read are kept
+// all the same.
+bool codes_add_file(const char *path, int threads);
 
 #endif

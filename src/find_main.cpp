@@ -183,9 +183,10 @@ int search()
 	static char errbuf[1 << 16];
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
 	platform_binary_stdin();
+	platform_keep_memory();
 	bool ok = true;
 	for (const source &s : sources)
-		ok &= s.file ? codes_add_file(s.arg) : codes_add_operand(s.arg);
+		ok &= s.file ? codes_add_file(s.arg, threads) : codes_add_operand(s.arg);
 	if (codes_lines == 0 && ok) {
 		std::fprintf(stderr, "%s: no codes given\n", PROG);
 		return EXIT_TROUBLE;

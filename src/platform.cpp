@@ -32,6 +32,10 @@ bool platform_stdin_is_terminal()
 	return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+void platform_keep_memory()
+{
+}
+
 void platform_large(void *, std::size_t)
 {
 }
@@ -48,10 +52,12 @@ int platform_cpus()
 }
 
 #else
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 
 void platform_binary_stdin()
@@ -61,6 +67,16 @@ void platform_binary_stdin()
 bool platform_stdin_is_terminal()
 {
 	return isatty(0) != 0;
+}
+
+void platform_keep_memory()
+{
+#ifdef M_MMAP_THRESHOLD
+	// Every buffer from the heap, up to glibc's largest threshold, and the
+	// heap never trimmed.
+	mallopt(M_MMAP_THRESHOLD, 32 << 20);
+	mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
 }
 
 void platform_large(void *data, std::size_t size)

@@ -16,6 +16,11 @@ bool platform_stdin_is_terminal();
 // The size of f where it is a regular file, else 0.
 std::size_t platform_file_size(std::FILE *f);
 
+// Keeps the memory a search frees for its next steps, rather than giving
+// it back to the system: new pages cost a fault each, and a million
+// codes take some 100 MB in steps.
+void platform_keep_memory();
+
 // Asks for size bytes at data, not yet touched, in large pages where the
 // system gives them on request: a million codes take about 100 MB, and
 // the first touch of each small page costs more than filling it.
