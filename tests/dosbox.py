@@ -2,6 +2,7 @@
 """Runs a DOS program under DOSBox as if it ran here.
 
 usage: dosbox.py [--disk-full] PROGRAM.COM [ARG...]
+       dosbox.py --launch LAUNCHER.COM PROGRAM.COM
 
 The program's standard output, redirected to a file inside DOSBox, comes
 out on this script's standard output, and its exit code (ERRORLEVEL 0, 1,
@@ -14,8 +15,14 @@ that RANDLIST_FAKETIME names, with the clock running on from there;
 DOSBox counts time in BIOS ticks, so the program may read the second
 before. No other preload reaches DOSBox: a frozen clock hangs it.
 --disk-full sends the output to a floppy with 4 KB free.
+
+--launch runs LAUNCHER.COM, which starts PROGRAM.COM (as RANDLIST.COM)
+itself, with the floppy as A:, and prints the files it left on C: as a
+JSON object of names and Latin-1 texts. A run that hangs fails after
+LAUNCH_TIMEOUT seconds.
 """
 
+import json
 import os
 import re
 import shutil
@@ -25,6 +32,8 @@ import tempfile
 
 FLOPPY_KB = 160
 FREE_BYTES = 4096
+TIMEOUT = 120
+LAUNCH_TIMEOUT = 30
 
 
 def floppy(work):
@@ -45,41 +54,66 @@ def floppy(work):
     return img
 
 
+def run_dosbox(work, commands, timeout):
+    """Runs the commands in a DOSBox session with work as C:."""
+    conf = os.path.join(work, "dosbox.conf")
+    with open(conf, "w") as f:
+        f.write("[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                "[cpu]\ncycles=max\n[autoexec]\n")
+        f.write(f'mount c "{work}"\n' + "\n".join(commands) + "\nexit\n")
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("LD_PRELOAD", "FAKETIME"))}
+    env.update(HOME=work, TZ="UTC", SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    clock = os.environ.get("RANDLIST_DOS_CLOCK")
+    if clock:
+        env.update(LD_PRELOAD=os.environ["RANDLIST_FAKETIME"], FAKETIME="@" + clock,
+                   FAKETIME_DONT_FAKE_MONOTONIC="1")
+    subprocess.run(["dosbox", "-conf", conf, "-noconsole"], env=env, cwd=work,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=timeout, check=True)
+
+
+def launch(work, launcher, program):
+    shutil.copy(launcher, os.path.join(work, "LAUNCH.COM"))
+    shutil.copy(program, os.path.join(work, "RANDLIST.COM"))
+    run_dosbox(work, [f'imgmount a "{floppy(work)}" -t floppy', "c:", "LAUNCH.COM"],
+               LAUNCH_TIMEOUT)
+    files = {}
+    for name in sorted(os.listdir(work)):
+        if name.endswith(".TXT"):
+            with open(os.path.join(work, name), "rb") as f:
+                files[name] = f.read().decode("latin-1")
+    print(json.dumps(files))
+    return 0
+
+
 def main(argv):
     args = argv[1:]
+    home = os.environ.get("RANDLIST_DOSBOX_HOME") or tempfile.gettempdir()
+    os.makedirs(home, exist_ok=True)
+    if len(args) == 3 and args[0] == "--launch":
+        with tempfile.TemporaryDirectory(dir=home) as work:
+            try:
+                return launch(work, args[1], args[2])
+            except subprocess.TimeoutExpired:
+                sys.exit(f"dosbox.py: the session hung: stopped after {LAUNCH_TIMEOUT} s")
     disk_full = bool(args) and args[0] == "--disk-full"
     if disk_full:
         args = args[1:]
     if not args:
         sys.exit(__doc__)
     program, tail = args[0], args[1:]
-    home = os.environ.get("RANDLIST_DOSBOX_HOME") or tempfile.gettempdir()
-    os.makedirs(home, exist_ok=True)
     with tempfile.TemporaryDirectory(dir=home) as work:
         shutil.copy(program, os.path.join(work, "PROGRAM.COM"))
         out = "OUT.TXT"
-        mounts = [f'mount c "{work}"']
+        mounts = []
         if disk_full:
             mounts.append(f'imgmount a "{floppy(work)}" -t floppy')
             out = "A:\\OUT.TXT"
         # The shell creates a redirect's file even when IF is false: one
         # file per outcome, read for its content.
-        conf = os.path.join(work, "dosbox.conf")
-        with open(conf, "w") as f:
-            f.write("[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                    "[cpu]\ncycles=max\n[autoexec]\n")
-            f.write("\n".join(mounts) + "\nc:\n")
-            f.write(" ".join(["PROGRAM.COM"] + tail + [">", out]) + "\n")
-            f.write("IF ERRORLEVEL 1 ECHO 1 > RC1.TXT\nIF ERRORLEVEL 2 ECHO 2 > RC2.TXT\nexit\n")
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("LD_PRELOAD", "FAKETIME"))}
-        env.update(HOME=work, TZ="UTC", SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        clock = os.environ.get("RANDLIST_DOS_CLOCK")
-        if clock:
-            env.update(LD_PRELOAD=os.environ["RANDLIST_FAKETIME"], FAKETIME="@" + clock,
-                       FAKETIME_DONT_FAKE_MONOTONIC="1")
-        subprocess.run(["dosbox", "-conf", conf, "-noconsole"], env=env, cwd=work,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=120, check=True)
+        run_dosbox(work, mounts + ["c:", " ".join(["PROGRAM.COM"] + tail + [">", out]),
+                                   "IF ERRORLEVEL 1 ECHO 1 > RC1.TXT",
+                                   "IF ERRORLEVEL 2 ECHO 2 > RC2.TXT"], TIMEOUT)
         if disk_full:
             data = subprocess.run(["mtype", "-i", os.path.join(work, "full.img"), "::OUT.TXT"],
                                   env=dict(os.environ, MTOOLS_SKIP_CHECK="1"),

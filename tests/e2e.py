@@ -14,7 +14,9 @@ with RANDLIST_HOST, a build of the program for this host.
 """
 
 import calendar
+import errno
 import hashlib
+import json
 import os
 import re
 import signal
@@ -38,6 +40,8 @@ LISTS = {
     1: "e19260d1e8af85e5d23079eefa62d4bdc28b42bef031637a7827bc4a7c370435",
     0xA5A5: "c61b71a3d8e8fa295f8f7cc733a1a56667831e2cdca6324eae15b412ea58c5c7",
     0xFFFE: "48092521f1d7081c9402460eedb5f7db3da7e772a6cb27459db5cecb88aa1f5c",
+    # 2027-01-01T00:00:00Z, 1,798,761,600 s.
+    0xEC80: "fe9afef882157760233ed8e0219a403c7ff6e1f5456326dc6a5fbf7104b2bf7d",
 }
 
 # (label, FAKETIME value, seed): every 65,536 s the list comes round again,
@@ -63,6 +67,8 @@ WRITE_ERRORS = {
     "broken pipe, SIGPIPE ignored": ("pipe, SIGPIPE ignored", 1,
                                      b": write error: Broken pipe\n"),
     "broken pipe, SIGPIPE default": ("pipe", -signal.SIGPIPE, None),
+    # Every write worked; closing failed (through RANDLIST_CLOSE_FAILS).
+    "close fails": ("close fails", 1, b": write error: Input/output error\n"),
 }
 
 crlf = False
@@ -257,6 +263,12 @@ def test_write_errors(only):
             fd = kw["stdout"] = os.open("/dev/full", os.O_WRONLY)
         elif target == "closed":
             kw["preexec"] = lambda: os.close(1)
+        elif target == "close fails":
+            helper = os.environ.get("RANDLIST_CLOSE_FAILS", "")
+            if not os.path.exists(helper):
+                fail(f"{label}: RANDLIST_CLOSE_FAILS names no helper: {helper!r}")
+            kw["program"] = [helper, "1", str(errno.EIO)] + command
+            fd = kw["stdout"] = os.open(os.devnull, os.O_WRONLY)
         else:
             # The reader is gone before the first write.
             r, fd = os.pipe()
@@ -484,11 +496,33 @@ def test_find_list():
     fail(f"randlist's list is not -l of any second from {before} to {after}")
 
 
+def test_dos_launch():
+    """randlist.com as another DOS program starts it (tests/dos_launcher.cpp).
+
+    Started with the direction flag set, twice in one session: onto a full
+    disk, then onto one with room, while the clock passes midnight between
+    two readings of the date."""
+    status, out, err = run()
+    if status != 0:
+        fail(f"the launcher's session: status {status}, stderr {err!r}")
+    files = {name: text.encode("latin-1") for name, text in json.loads(out).items()}
+    codes = files.get("RC.TXT")
+    if codes != b"10":
+        fail(f"exit codes {codes!r}, expected 1 for the full disk, then 0")
+    if files.get("ERR1.TXT") != b"randlist: write error: No space left on device\r\n":
+        fail(f"full disk: standard error {files.get('ERR1.TXT')!r}")
+    if files.get("ERR2.TXT") != b"":
+        fail(f"second run: standard error {files.get('ERR2.TXT')!r}")
+    check_list("second run, at midnight", files.get("OUT2.TXT", b""), 0xEC80)
+    print("ok full disk, then the list of 2027-01-01T00:00:00Z")
+
+
 GROUPS = {
     "clock": lambda only: test_clock(),
     "inputs": lambda only: test_inputs(),
     "format": lambda only: test_format(),
     "write_errors": test_write_errors,
+    "dos_launch": lambda only: test_dos_launch(),
     "host_list": lambda only: test_host_list(),
     "set_clock": test_set_clock,
     "disk_full": lambda only: test_disk_full(),
