@@ -427,6 +427,15 @@ def test_find_input(only):
     found1 = places(list1, 1, b"1969-12-31T05:47:45Z")
     last = b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n"
     not_found = b"randlist-find: ZZZZZZZZZZZ0: not found\nrandlist-find: ZZZZZZZZZZZ1: not found\n"
+    # Some 4 MB, read in four pieces with -j 4: sized so that the cuts fall
+    # inside a line of padding, inside list1, and inside a CR LF line.
+    pad = b"ZZZZZZZZZZZ2\n" * 150000
+    big = list0 + pad + list1 + b" AB-12\n" + b"ZZZZZZZZZZZ2\r\n" * 139300 + b"ZZZZZZZZZZZ0\n"
+    big_err = (invalid(b"AB-12", b"codes.txt:151003: ") + b"randlist-find: ZZZZZZZZZZZ2: not found\n"
+               b"randlist-find: ZZZZZZZZZZZ0: not found\n")
+    # More "not found" lines than one thread formats, in the order given.
+    many = [b"ZZZZ%08d" % (i * 7919 % 20000) for i in range(20000)]
+    many_err = b"".join(b"randlist-find: %s: not found\n" % c for c in many)
     cases = [
         # (label, file's bytes, arguments after -b 0, standard input, status, stdout, stderr)
         ("a list as randlist wrote it", list0, ["-f", "codes.txt"], None, 0, found0, b""),
@@ -448,6 +457,8 @@ def test_find_input(only):
          SEED0_1, not_found),
         ("count lines only", b"500\n500\r\n\n", ["-f", "codes.txt"], None, 2, b"",
          b"randlist-find: no codes given\n"),
+        ("20,000 codes not found", b"\n".join(many), ["-f", "codes.txt"], None, 1, b"", many_err),
+        ("a file read in pieces", big, ["-j", "4", "-f", "codes.txt"], None, 2, found0 + found1, big_err),
     ]
     for label, content, args, data, status, out, err in cases:
         if only and label not in only:
