@@ -124,6 +124,8 @@ struct piece {
 
 void parse_piece(piece *p)
 {
+	// A code's line takes LINE_LENGTH bytes and a newline at the least.
+	p->keys.reserve(static_cast<std::size_t>(p->end - p->begin) / (LINE_LENGTH + 1) + 1);
 	std::size_t line = 0;
 	for (const char *s = p->begin; s < p->end; line++) {
 		auto nl = static_cast<const char *>(std::memchr(s, '\n', static_cast<std::size_t>(p->end - s)));

@@ -165,6 +165,10 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		fn(task * TASK_SEEDS, bits, &candidates);
 		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
 	});
+	std::size_t total = out->size();
+	for (const auto &f : found)
+		total += f.size();
+	out->reserve(total);
 	for (const auto &f : found)
 		out->insert(out->end(), f.begin(), f.end());
 }

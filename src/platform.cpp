@@ -73,9 +73,11 @@ void platform_keep_memory()
 {
 #ifdef M_MMAP_THRESHOLD
 	// Every buffer from the heap, up to glibc's largest threshold, and the
-	// heap never trimmed.
+	// heap never trimmed; one heap for every thread, so that what one
+	// thread frees the next step can reuse (threads allocate seldom).
 	mallopt(M_MMAP_THRESHOLD, 32 << 20);
 	mallopt(M_TRIM_THRESHOLD, INT_MAX);
+	mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
