@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint32_t ENTRY_INVERSE = random_inverse(ENTRY_MULTIPLIER);
 
 // The most codes for which solving beats one pass (bench/README.md).
-constexpr std::size_t FIND_SOLVE_MAX = 100;
+constexpr std::size_t FIND_SOLVE_MAX = 40;
 static_assert(ENTRY_MULTIPLIER * ENTRY_INVERSE == 1, "no inverse of the entry step");
 
 }
@@ -44,8 +44,8 @@ void find_parallel(int threads, int tasks, const std::function<void(int)> &work)
 
 find_method find_choose(std::size_t codes)
 {
-	// Measured in bench/: solving for 100 codes costs about as much as
-	// one pass, on any number of threads.
+	// Measured in bench/: solving for 40 codes costs about as much as
+	// one pass, on one thread and on 15.
 	return codes <= FIND_SOLVE_MAX ? find_solve : find_pass;
 }
 
