@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <vector>
 
 // Reads standard input as bytes: no CR LF or Ctrl-Z is taken out.
 void platform_binary_stdin();
@@ -22,8 +21,8 @@ std::size_t platform_file_size(std::FILE *f);
 void platform_keep_memory();
 
 // Asks for size bytes at data, not yet touched, in large pages where the
-// system gives them on request: a million codes take about 100 MB, and
-// the first touch of each small page costs more than filling it.
+// system gives them on request: the first touch of a small page costs
+// more than filling it.
 void platform_large(void *data, std::size_t size);
 
 // Reserves room for n elements in *c, in large pages.
