@@ -10,7 +10,10 @@ expects text-mode line ends (CR LF); --status is the status that
 write_errors expects of a failed write (1 by default). The clock is
 frozen with the libfaketime preload named by RANDLIST_FAKETIME; groups
 that need it exit 77 (skipped) when it is not there. host_list compares
-with RANDLIST_HOST, a build of the program for this host.
+with RANDLIST_HOST, a build of the program for this host. write_errors
+runs its "close fails" row under RANDLIST_CLOSE_FAILS, the tests' helper
+that makes the close of standard output fail. dos_launch reads what
+dosbox.py --launch prints.
 """
 
 import calendar
