@@ -202,8 +202,7 @@ bool read_all(std::FILE *f, std::string *data)
 	// Straight into the string: at the file's size where it has one, else
 	// growing.
 	std::size_t have = 0;
-	platform_reserve(data, platform_file_size(f) + 1);
-	data->resize(std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16));
+	platform_resize(data, std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16));
 	for (;;) {
 		have += std::fread(&(*data)[have], 1, data->size() - have, f);
 		if (have < data->size())
@@ -261,8 +260,7 @@ void codes_unique(int threads, std::vector<std::uint64_t> *keys, std::vector<std
 	for (int b = 0; b < BUCKETS; b++)
 		start[b + 1] += start[b];
 	std::vector<code_read> sorted;
-	platform_reserve(&sorted, codes_read.size());
-	sorted.resize(codes_read.size());
+	platform_resize(&sorted, codes_read.size());
 	std::vector<std::size_t> fill(start.begin(), start.end() - 1);
 	for (const code_read &c : codes_read)
 		sorted[fill[c.key / BUCKET_SPAN]++] = c;

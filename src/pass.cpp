@@ -42,8 +42,7 @@ codes_index index_codes(const std::vector<std::uint64_t> &keys)
 	while (shift > 0 && (code_power(LINE_LENGTH) >> shift) < 2 * keys.size())
 		shift--;
 	codes_index index{&keys, shift, {}};
-	platform_reserve(&index.start, (code_power(LINE_LENGTH) >> shift) + 2);
-	index.start.resize((code_power(LINE_LENGTH) >> shift) + 2);
+	platform_resize(&index.start, (code_power(LINE_LENGTH) >> shift) + 2);
 	for (std::uint64_t key : keys)
 		index.start[(key >> shift) + 1]++;
 	for (std::size_t i = 1; i < index.start.size(); i++)
@@ -153,8 +152,7 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 	int prefix = prefix_length(keys.size());
 	std::uint64_t shift = code_power(LINE_LENGTH - prefix);
 	std::vector<std::uint64_t> bits;
-	platform_reserve(&bits, code_power(prefix) / 64 + 1);
-	bits.resize(code_power(prefix) / 64 + 1);
+	platform_resize(&bits, code_power(prefix) / 64 + 1);
 	for (std::uint64_t key : keys)
 		bits[key / shift / 64] |= std::uint64_t{1} << (key / shift % 64);
 	pass_fn fn = by_prefix[prefix - PREFIX_MIN];
@@ -165,6 +163,7 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		fn(task * TASK_SEEDS, bits, &candidates);
 		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
 	});
+	// Grown once: a million codes' places are 8 MB.
 	std::size_t total = out->size();
 	for (const auto &f : found)
 		total += f.size();

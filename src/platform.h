@@ -33,6 +33,14 @@ void platform_reserve(C *c, std::size_t n)
 	platform_large(c->data(), n * sizeof *c->data());
 }
 
+// Makes *c n elements of value, in large pages.
+template <typename C>
+void platform_resize(C *c, std::size_t n, typename C::value_type value = {})
+{
+	platform_reserve(c, n);
+	c->resize(n, value);
+}
+
 // The number of CPUs the process may run on, at least 1.
 int platform_cpus();
 

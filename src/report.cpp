@@ -85,8 +85,7 @@ bool report_missing(const std::vector<std::uint64_t> &keys, const std::vector<st
 		found[p.code] = true;
 	constexpr std::uint64_t NONE = UINT64_MAX;
 	std::vector<std::uint64_t> by_order;
-	platform_reserve(&by_order, read);
-	by_order.resize(read, NONE);
+	platform_resize(&by_order, read, NONE);
 	bool missing = false;
 	for (std::size_t i = 0; i < keys.size(); i++)
 		if (!found[i]) {
