@@ -92,10 +92,8 @@ std::size_t fwrite(const void *data, std::size_t size, std::size_t count, FILE *
 }
 
 // Conversions: %s and %% alone.
-int fprintf(FILE *stream, const char *format, ...)
+int vfprintf(FILE *stream, const char *format, va_list ap)
 {
-	va_list ap;
-	va_start(ap, format);
 	std::size_t total = 0;
 	bool ok = true;
 	for (const char *p = format; *p != '\0' && ok; p++) {
@@ -111,8 +109,16 @@ int fprintf(FILE *stream, const char *format, ...)
 		ok = put(stream, s, n) == n;
 		total += n;
 	}
-	va_end(ap);
 	return ok ? static_cast<int>(total) : -1;
+}
+
+int fprintf(FILE *stream, const char *format, ...)
+{
+	va_list ap;
+	va_start(ap, format);
+	int n = vfprintf(stream, format, ap);
+	va_end(ap);
+	return n;
 }
 
 int fflush(FILE *stream)

@@ -1,77 +1,75 @@
 #include "find.h"
 
-#include <atomic>
-#include <thread>
+#include <algorithm>
+#include <cstdint>
 
-#include "codes.h"
+#include "buckets.h"
+#include "code.h"
+#include "platform.h"
 
 namespace {
 
-constexpr std::uint32_t ENTRY_INVERSE = random_inverse(ENTRY_MULTIPLIER);
-
-// The most codes for which solving beats one pass (bench/README.md).
+// The most codes for which solving beats one pass: measured in bench/,
+// solving for 40 codes costs about as much as one pass, on one thread
+// and on 15.
 constexpr std::size_t FIND_SOLVE_MAX = 40;
-static_assert(ENTRY_MULTIPLIER * ENTRY_INVERSE == 1, "no inverse of the entry step");
+
+bool always()
+{
+	return true;
+}
 
 }
 
-std::uint32_t find_previous_entry(std::uint32_t state)
+const find_method find_methods[] = {
+	{"solve", find_solve, FIND_SOLVE_MAX, always},
+	{"pass, vector", find_pass_vector, SIZE_MAX, find_has_vector},
+	{"pass, plain", find_pass_plain, SIZE_MAX, always},
+};
+const int FIND_METHOD_COUNT = sizeof find_methods / sizeof *find_methods;
+
+const find_method *find_choose(std::size_t codes)
 {
-	return (state - ENTRY_INCREMENT) * ENTRY_INVERSE;
+	const find_method *m = find_methods;
+	while (codes > m->codes_max || !m->usable())
+		m++;
+	return m;
 }
 
-std::uint64_t find_line_key(std::uint32_t state)
+find_keys find_unique(std::vector<std::uint64_t> *read, int threads)
 {
-	char line[LINE_LENGTH + 1];
-	list_line_at(&state, line);
-	return code_key(line);
-}
-
-void find_parallel(int threads, int tasks, const std::function<void(int)> &work)
-{
-	std::atomic<int> next{0};
-	auto worker = [&] {
-		for (int task; (task = next++) < tasks;)
-			work(task);
+	// By the first two symbols into buckets, each bucket sorted on its own.
+	struct code_read {
+		std::uint64_t key;
+		std::uint32_t order;
 	};
-	std::vector<std::thread> pool;
-	for (int i = 1; i < threads && i < tasks; i++)
-		pool.emplace_back(worker);
-	worker();
-	for (auto &t : pool)
-		t.join();
-}
-
-find_method find_choose(std::size_t codes)
-{
-	// Measured in bench/: solving for 40 codes costs about as much as
-	// one pass, on one thread and on 15.
-	return codes <= FIND_SOLVE_MAX ? find_solve : find_pass;
-}
-
-int find_overlaps(std::uint16_t seed, find_overlap *out)
-{
-	// Two lists share codes where one's run of states passes through the
-	// other's seed at the start of an entry. Bit 31 of a state reaches no
-	// draw, and changes no other bit of the states after it, so a state
-	// whose bits 16 to 30 are zero starts the same entries as a seed.
-	constexpr std::uint32_t SEED_LIKE = 0x7FFF0000;
-	int n = 0;
-	std::uint32_t ahead = seed, behind = seed;
-	for (int k = 1; k < LINE_COUNT; k++) {
-		ahead = find_next_entry(ahead);
-		behind = find_previous_entry(behind);
-		if ((ahead & SEED_LIKE) == 0)
-			out[n++] = {static_cast<std::uint16_t>(ahead), k};
-		if ((behind & SEED_LIKE) == 0)
-			out[n++] = {static_cast<std::uint16_t>(behind), -k};
-	}
-	// A handful at most: an insertion sort does.
-	for (int i = 1; i < n; i++)
-		for (int j = i; j > 0 && out[j - 1].seed > out[j].seed; j--) {
-			find_overlap t = out[j];
-			out[j] = out[j - 1];
-			out[j - 1] = t;
+	constexpr std::size_t BUCKETS = ALPHABET_SIZE * ALPHABET_SIZE;
+	constexpr std::uint64_t BUCKET_SPAN = code_power(LINE_LENGTH - 2);
+	std::vector<std::size_t> start(BUCKETS + 1);
+	std::vector<code_read> sorted;
+	platform_resize(&sorted, read->size());
+	buckets_sort(read->size(), BUCKETS, start.data(),
+		[&](std::size_t i) { return code_read{(*read)[i], static_cast<std::uint32_t>(i)}; },
+		[](const code_read &c) { return c.key / BUCKET_SPAN; },
+		[&](const code_read &c, std::size_t at) { sorted[at] = c; });
+	std::vector<std::uint64_t>().swap(*read);
+	// A thread costs about as much to start as sorting some thousands of codes.
+	constexpr std::size_t CODES_PER_THREAD = 1 << 14;
+	threads = static_cast<int>(std::min<std::size_t>(threads, sorted.size() / CODES_PER_THREAD + 1));
+	platform_parallel(threads, BUCKETS, [&](int b) {
+		std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[b]),
+			sorted.begin() + static_cast<std::ptrdiff_t>(start[b + 1]),
+			[](const code_read &x, const code_read &y) {
+				return x.key != y.key ? x.key < y.key : x.order < y.order;
+			});
+	});
+	find_keys k;
+	platform_reserve(&k.keys, sorted.size());
+	platform_reserve(&k.first, sorted.size());
+	for (const code_read &c : sorted)
+		if (k.keys.empty() || k.keys.back() != c.key) {
+			k.keys.push_back(c.key);
+			k.first.push_back(c.order);
 		}
-	return n;
+	return k;
 }

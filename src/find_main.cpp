@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "codes.h"
+#include "diag.h"
 #include "find.h"
 #include "list.h"
 #include "output.h"
+#include "overlap.h"
 #include "platform.h"
+#include "read.h"
 #include "report.h"
 #include "timestamp.h"
 
@@ -22,38 +24,93 @@
 #error "RANDLIST_VERSION, the project's version, comes from the build"
 #endif
 
+const char diag_program[] = "randlist-find";
+
 namespace {
 
-constexpr char PROG[] = "randlist-find";
 // As grep has it: 1 when nothing was found, 2 for misuse, bad input or a
-// failed write.
+// failed write. A list that could not be written is 1, as randlist's is.
 constexpr int EXIT_NONE = 1;
 constexpr int EXIT_TROUBLE = 2;
+constexpr int EXIT_LIST_WRITE = 1;
 constexpr int THREADS_MAX = 1024;
 
-constexpr char USAGE[] = "usage: randlist-find [-j threads] [-b time] [-f file]... [code ...]\n"
-			 "       randlist-find -l time\n"
-			 "       randlist-find [-b time] -o time\n"
-			 "       randlist-find -h | -V\n";
+// What a command line asks for; each is a line of the usage.
+enum mode { MODE_SEARCH, MODE_LIST, MODE_OVERLAP, MODE_INFO, MODE_COUNT };
+constexpr unsigned in(mode m)
+{
+	return 1u << m;
+}
 
-// What the command line asks for. A source is a code, or a file of them
-// where file is set; they are read in the order given.
-struct source {
-	const char *arg;
-	bool file;
+// What follows a mode's options in the usage.
+constexpr const char *MODE_OPERANDS[MODE_COUNT] = {" [code ...]", "", "", ""};
+
+struct option_spec {
+	char letter;
+	const char *arg; // its argument's name in the usage, or null for a flag
+	unsigned modes;  // where it has a meaning
+	bool selects;    // whether it selects its one mode
+	bool repeats;    // whether it may be given more than once
 };
-std::vector<source> sources;
-char mode; // 'l', 'o', or 0 for a search
-bool has_base, has_threads;
+
+// Every option, in the usage's order; a mode's selecting options come
+// after its others.
+constexpr option_spec OPTIONS[] = {
+	{'j', "threads", in(MODE_SEARCH), false, false},
+	{'b', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
+	{'f', "file", in(MODE_SEARCH), false, true},
+	{'l', "time", in(MODE_LIST), true, false},
+	{'o', "time", in(MODE_OVERLAP), true, false},
+	{'h', nullptr, in(MODE_INFO), true, true},
+	{'V', nullptr, in(MODE_INFO), true, true},
+};
+constexpr int OPTION_COUNT = sizeof OPTIONS / sizeof *OPTIONS;
+
+// What the command line gave: the sources in the order given (codes, and
+// files where file is set), the options seen, and their values.
+std::vector<read_source> sources;
+bool given[OPTION_COUNT];
+const option_spec *selected; // the option that chose the mode, if any
+mode chosen = MODE_SEARCH;
 std::int64_t report_base, mode_time;
 int threads;
 
 char list[LIST_SIZE];
-find_overlap overlaps[FIND_MAX_OVERLAPS];
+overlap overlaps[OVERLAP_MAX];
+
+std::string flag(const option_spec &o)
+{
+	return std::string("-") + o.letter;
+}
+
+std::string usage()
+{
+	std::string text;
+	for (int m = 0; m < MODE_COUNT; m++) {
+		text += m == 0 ? "usage: " : "       ";
+		text += diag_program;
+		const char *between = " ";
+		for (const option_spec &o : OPTIONS) {
+			if (!(o.modes & in(static_cast<mode>(m))))
+				continue;
+			std::string form = flag(o) + (o.arg ? std::string(" ") + o.arg : "");
+			if (o.selects) {
+				text += between + form;
+				between = " | ";
+			} else {
+				text += " [" + form + "]" + (o.repeats ? "..." : "");
+			}
+		}
+		text += MODE_OPERANDS[m];
+		text += '\n';
+	}
+	return text;
+}
 
 [[noreturn]] void usage_error(const std::string &why)
 {
-	std::fprintf(stderr, "%s: %s\n%s", PROG, why.c_str(), USAGE);
+	diag("%s", why.c_str());
+	std::fputs(usage().c_str(), stderr);
 	std::exit(EXIT_TROUBLE);
 }
 
@@ -61,16 +118,16 @@ find_overlap overlaps[FIND_MAX_OVERLAPS];
 [[noreturn]] void say(const std::string &text)
 {
 	output_put(text.data(), text.size());
-	std::exit(output_close(PROG) ? 0 : EXIT_TROUBLE);
+	std::exit(output_close() ? 0 : EXIT_TROUBLE);
 }
 
 std::int64_t parse_time(const char *arg)
 {
 	std::int64_t t;
 	if (!timestamp_parse(arg, &t)) {
-		std::fprintf(stderr, "%s: invalid time '%s': expected Unix seconds, @seconds, or a date and "
-			"time such as 2026-12-23T07:00:00Z or 2026-12-23 08:00:00+01:00, within the years "
-			"0000 to 9999 UTC\n", PROG, arg);
+		diag("invalid time '%s': expected Unix seconds, @seconds, or a date and time such as "
+			"2026-12-23T07:00:00Z or 2026-12-23 08:00:00+01:00, within the years 0000 to 9999 UTC",
+			arg);
 		std::exit(EXIT_TROUBLE);
 	}
 	return t;
@@ -82,43 +139,60 @@ int parse_threads(const char *arg)
 	errno = 0;
 	long n = std::strtol(arg, &end, 10);
 	if (*arg < '0' || *arg > '9' || *end != '\0' || errno != 0 || n < 1 || n > THREADS_MAX) {
-		std::fprintf(stderr, "%s: invalid thread count '%s': expected 1 to %d\n", PROG, arg, THREADS_MAX);
+		diag("invalid thread count '%s': expected 1 to %d", arg, THREADS_MAX);
 		std::exit(EXIT_TROUBLE);
 	}
 	return static_cast<int>(n);
 }
 
-void once(bool *given, const char *option)
+void option(const option_spec &o, const char *arg)
 {
-	if (*given)
-		usage_error(std::string(option) + " given twice");
-	*given = true;
-}
-
-void option(char c, const char *arg)
-{
-	static bool has_l, has_o;
-	switch (c) {
+	auto i = &o - OPTIONS;
+	if (given[i] && !o.repeats)
+		usage_error(flag(o) + " given twice");
+	given[i] = true;
+	if (o.selects) {
+		if (selected != nullptr && selected != &o) {
+			const option_spec *a = std::min(selected, &o), *b = std::max(selected, &o);
+			usage_error(flag(*a) + " and " + flag(*b) + " cannot be combined");
+		}
+		selected = &o;
+		for (int m = 0; m < MODE_COUNT; m++)
+			if (o.modes == in(static_cast<mode>(m)))
+				chosen = static_cast<mode>(m);
+	}
+	switch (o.letter) {
 	case 'b':
-		once(&has_base, "-b");
 		report_base = parse_time(arg);
 		break;
 	case 'f':
 		sources.push_back({arg, true});
 		break;
+	case 'h':
+		say(usage());
 	case 'j':
-		once(&has_threads, "-j");
 		threads = parse_threads(arg);
 		break;
 	case 'l':
 	case 'o':
-		once(c == 'l' ? &has_l : &has_o, c == 'l' ? "-l" : "-o");
-		if (mode != 0)
-			usage_error("-l and -o cannot be combined");
-		mode = c;
 		mode_time = parse_time(arg);
 		break;
+	case 'V':
+		say(std::string(diag_program) + " " RANDLIST_VERSION "\n");
 	}
+}
+
+const option_spec *find_option(char letter)
+{
+	for (const option_spec &o : OPTIONS)
+		if (o.letter == letter)
+			return &o;
+	return nullptr;
+}
+
+bool was_given(char letter)
+{
+	return given[find_option(letter) - OPTIONS];
 }
 
 // Options and operands in any order, the same on every platform, until
@@ -132,25 +206,25 @@ void parse_args(int argc, char **argv)
 			sources.push_back({a, std::strcmp(a, "-") == 0});
 		} else if (std::strcmp(a, "--") == 0) {
 			options = false;
-		} else if (std::strcmp(a, "--help") == 0) {
-			say(USAGE);
-		} else if (std::strcmp(a, "--version") == 0) {
-			say(std::string(PROG) + " " RANDLIST_VERSION "\n");
+		} else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "--version") == 0) {
+			option(*find_option(a[2] == 'h' ? 'h' : 'V'), nullptr);
 		} else if (a[1] == '-') {
 			usage_error(std::string("unknown option '") + a + "'");
 		} else {
+			// Flags may share an argument; an option's argument is the rest
+			// of it, or the next.
 			for (const char *p = a + 1; *p != '\0'; p++) {
-				char opt[3] = {'-', *p, '\0'};
-				if (*p == 'h')
-					say(USAGE);
-				if (*p == 'V')
-					say(std::string(PROG) + " " RANDLIST_VERSION "\n");
-				if (std::strchr("bfjlo", *p) == nullptr)
-					usage_error(std::string("unknown option '") + opt + "'");
+				const option_spec *o = find_option(*p);
+				if (o == nullptr)
+					usage_error(std::string("unknown option '-") + *p + "'");
+				if (o->arg == nullptr) {
+					option(*o, nullptr);
+					continue;
+				}
 				const char *arg = p[1] != '\0' ? p + 1 : i + 1 < argc ? argv[++i] : nullptr;
 				if (arg == nullptr)
-					usage_error(std::string(opt) + " needs an argument");
-				option(*p, arg);
+					usage_error(flag(*o) + " needs an argument");
+				option(*o, arg);
 				break;
 			}
 		}
@@ -160,15 +234,13 @@ void parse_args(int argc, char **argv)
 // Every argument is checked before any work starts.
 void check_args()
 {
-	if (mode == 0)
+	if (chosen == MODE_SEARCH)
 		return;
-	std::string m = mode == 'l' ? "-l" : "-o";
 	if (!sources.empty())
-		usage_error(m + " takes no codes");
-	if (has_threads)
-		usage_error("-j has no meaning with " + m);
-	if (mode == 'l' && has_base)
-		usage_error("-b has no meaning with -l");
+		usage_error(flag(*selected) + " takes no codes");
+	for (int i = 0; i < OPTION_COUNT; i++)
+		if (given[i] && !(OPTIONS[i].modes & in(chosen)))
+			usage_error(flag(OPTIONS[i]) + " has no meaning with " + flag(*selected));
 }
 
 int search()
@@ -184,25 +256,22 @@ int search()
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
 	platform_binary_stdin();
 	platform_keep_memory();
-	bool ok = true;
-	for (const source &s : sources)
-		ok &= s.file ? codes_add_file(s.arg, threads) : codes_add_operand(s.arg);
-	if (codes_lines == 0 && ok) {
-		std::fprintf(stderr, "%s: no codes given\n", PROG);
+	read_result input = read_codes(sources, {threads});
+	report_problems(input.problems);
+	bool ok = input.problems.empty();
+	if (input.meant == 0 && ok) {
+		diag("no codes given");
 		return EXIT_TROUBLE;
 	}
 
-	std::size_t read = codes_read.size();
-	std::vector<std::uint64_t> keys;
-	std::vector<std::uint32_t> first;
-	codes_unique(threads, &keys, &first);
-
+	std::size_t read = input.keys.size();
+	find_keys keys = find_unique(&input.keys, threads);
 	std::vector<find_place> places;
-	if (!keys.empty())
-		find_choose(keys.size())(keys, threads, &places);
+	if (!keys.keys.empty())
+		find_choose(keys.keys.size())->search(keys.keys, threads, &places);
 	report_places(places, report_base, threads);
-	ok &= output_close(PROG);
-	bool missing = report_missing(keys, first, read, places, threads);
+	ok &= output_close();
+	bool missing = report_missing(keys, read, places, threads);
 	return !ok ? EXIT_TROUBLE : missing ? EXIT_NONE : 0;
 }
 
@@ -210,14 +279,14 @@ int write_list()
 {
 	list_make(list, static_cast<std::uint16_t>(mode_time));
 	output_whole(list, sizeof list);
-	return output_close(PROG) ? 0 : 1;
+	return output_close() ? 0 : EXIT_LIST_WRITE;
 }
 
-int overlap()
+int overlap_lists()
 {
-	int n = find_overlaps(static_cast<std::uint16_t>(mode_time), overlaps);
+	int n = overlap_find(static_cast<std::uint16_t>(mode_time), overlaps);
 	report_overlaps(overlaps, n, report_base);
-	if (!output_close(PROG))
+	if (!output_close())
 		return EXIT_TROUBLE;
 	return n > 0 ? 0 : EXIT_NONE;
 }
@@ -229,11 +298,11 @@ int main(int argc, char **argv)
 	list_init();
 	parse_args(argc, argv);
 	check_args();
-	if (mode == 'l')
+	if (chosen == MODE_LIST)
 		return write_list();
-	if (!has_base)
+	if (!was_given('b'))
 		report_base = std::time(nullptr);
-	if (!has_threads)
+	if (!was_given('j'))
 		threads = std::min(platform_cpus(), THREADS_MAX);
-	return mode == 'o' ? overlap() : search();
+	return chosen == MODE_OVERLAP ? overlap_lists() : search();
 }

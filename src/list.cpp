@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include "random.h"
-
 char alphabet[ALPHABET_SIZE + 1];
 
 void list_init()
 {
-	std::memcpy(alphabet, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", sizeof alphabet);
+	std::memcpy(alphabet, ALPHABET, sizeof alphabet);
 }
 
 void list_line_at(std::uint32_t *state, char *line)

@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
+#include "random.h"
+
 constexpr int LINE_COUNT = 500;
 constexpr int LINE_LENGTH = 12;
 constexpr int ALPHABET_SIZE = 36;
+
+// The symbols, in index order: the one place they are spelled.
+constexpr char ALPHABET[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+static_assert(sizeof ALPHABET == ALPHABET_SIZE + 1, "one symbol for each index");
 
 // Printed as it stands rather than formatted from LINE_COUNT.
 constexpr char LIST_HEADER[] = "500\n";
@@ -15,16 +21,73 @@ constexpr int HEADER_LENGTH = sizeof LIST_HEADER - 1;
 // Bytes in the whole list where a newline is one byte.
 constexpr int LIST_SIZE = HEADER_LENGTH + LINE_COUNT * (LINE_LENGTH + 1);
 
-// The symbols, by index. All zero until list_init fills it.
+// The symbols that lines are made from. All zero until list_init copies
+// ALPHABET into it.
 extern char alphabet[ALPHABET_SIZE + 1];
 
-// The index in alphabet of a draw's symbol: a plain remainder, no
+// A draw's index in alphabet is its plain remainder by ALPHABET_SIZE: no
 // rejection, so that every draw becomes one symbol, in order, which is
-// what makes a list reproducible from its seed. Draws are never negative,
-// and the unsigned remainder and index are the cheaper ones.
+// what makes a list reproducible from its seed. Taken as d - d / 36 * 36
+// with the quotient by a multiply and a shift, which a vector of draws
+// has too.
+constexpr std::uint32_t INDEX_MULTIPLIER = 58255;
+constexpr int INDEX_SHIFT = 21;
+
+template <typename D>
+constexpr void list_index_at(D *draw)
+{
+	*draw = *draw - (*draw * INDEX_MULTIPLIER >> INDEX_SHIFT) * ALPHABET_SIZE;
+}
+
+constexpr bool list_index_is_exact()
+{
+	for (std::uint32_t d = 0; d <= RANDOM_MAX; d++) {
+		std::uint32_t i = d;
+		list_index_at(&i);
+		if (i != d % ALPHABET_SIZE)
+			return false;
+	}
+	return true;
+}
+static_assert(list_index_is_exact(), "the quotient by multiplication is wrong for some draw");
+
 constexpr unsigned list_index(int draw)
 {
-	return static_cast<unsigned>(draw) % ALPHABET_SIZE;
+	auto i = static_cast<std::uint32_t>(draw);
+	list_index_at(&i);
+	return i;
+}
+
+// A line's start is the generator's state before its first draw; the
+// next line's start is LINE_LENGTH steps on, folded into one.
+constexpr std::uint32_t LINE_MULTIPLIER = random_jump_multiplier(LINE_LENGTH);
+constexpr std::uint32_t LINE_INCREMENT = random_jump_increment(LINE_LENGTH);
+constexpr std::uint32_t LINE_INVERSE = random_inverse(LINE_MULTIPLIER);
+static_assert(LINE_MULTIPLIER * LINE_INVERSE == 1, "no inverse of the line step");
+
+template <typename S>
+constexpr void list_next_start_at(S *start)
+{
+	*start = *start * LINE_MULTIPLIER + LINE_INCREMENT;
+}
+
+constexpr std::uint32_t list_next_start(std::uint32_t start)
+{
+	list_next_start_at(&start);
+	return start;
+}
+
+constexpr std::uint32_t list_previous_start(std::uint32_t start)
+{
+	return (start - LINE_INCREMENT) * LINE_INVERSE;
+}
+
+// Whether a state starts the same lines as a seed does. Bit 31 reaches
+// no draw and changes no other bit of the states after it, so a state
+// whose bits 16 to 30 are zero acts as the seed in its low 16 bits.
+constexpr bool list_is_seed_like(std::uint32_t state)
+{
+	return (state & 0x7FFF0000) == 0;
 }
 
 // Fills alphabet; whatever makes lines calls it first.

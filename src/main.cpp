@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <ctime>
 
+#include "diag.h"
 #include "list.h"
 #include "output.h"
+
+const char diag_program[] = "randlist";
 
 namespace {
 // The whole list in one piece, header first: it is its own output buffer
@@ -19,5 +22,5 @@ int main()
 	// before 1970 or past 2038.
 	list_make(list, static_cast<std::uint16_t>(std::time(nullptr)));
 	output_whole(list, sizeof list);
-	return output_close("randlist") ? 0 : 1;
+	return output_close() ? 0 : 1;
 }

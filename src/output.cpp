@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "diag.h"
+
 namespace {
 // Later calls on a failed stream may say less than the first.
 int output_errno;
@@ -58,7 +60,7 @@ void output_put(const char *data, std::size_t size)
 	buffered += size;
 }
 
-bool output_close(const char *prog)
+bool output_close()
 {
 	flush_buffer();
 	// Flush before closing: some C runtimes' fclose reports success when
@@ -74,6 +76,6 @@ bool output_close(const char *prog)
 	output_check(closed && !(errno == EBADF && output_errno == 0));
 	if (output_errno == 0)
 		return true;
-	std::fprintf(stderr, "%s: write error: %s\n", prog, std::strerror(output_errno));
+	diag("write error: %s", std::strerror(output_errno));
 	return false;
 }

@@ -14,9 +14,9 @@ void output_whole(const char *data, std::size_t size);
 void output_put(const char *data, std::size_t size);
 
 // Writes what output_put holds, flushes and closes standard output. If
-// any output failed, prints "prog: write error: why" on standard error
-// and returns false. A standard output that was closed before the
+// any output failed, says "write error: why" on standard error and
+// returns false. A standard output that was closed before the
 // program started is no failure when nothing was written to it.
-bool output_close(const char *prog);
+bool output_close();
 
 #endif

@@ -4,7 +4,8 @@
 // looked up among the codes.
 #include <algorithm>
 
-#include "codes.h"
+#include "buckets.h"
+#include "code.h"
 #include "find.h"
 #include "platform.h"
 
@@ -39,21 +40,20 @@ codes_index index_codes(const std::vector<std::uint64_t> &keys)
 {
 	// About two runs a code, each found in one step.
 	int shift = 62;
-	while (shift > 0 && (code_power(LINE_LENGTH) >> shift) < 2 * keys.size())
+	while (shift > 0 && (CODE_KEYS >> shift) < 2 * keys.size())
 		shift--;
 	codes_index index{&keys, shift, {}};
-	platform_resize(&index.start, (code_power(LINE_LENGTH) >> shift) + 2);
-	for (std::uint64_t key : keys)
-		index.start[(key >> shift) + 1]++;
-	for (std::size_t i = 1; i < index.start.size(); i++)
-		index.start[i] += index.start[i - 1];
+	std::size_t runs = (CODE_KEYS >> shift) + 1;
+	platform_resize(&index.start, runs + 1);
+	buckets_count(keys.size(), runs, index.start.data(), [&](std::size_t i) { return keys[i]; },
+		[shift](std::uint64_t key) { return key >> shift; });
 	return index;
 }
 
-// An entry whose first symbols passed the bitmap.
+// A line whose first symbols passed the bitmap: its start, seed and entry.
 struct candidate {
-	std::uint32_t entry;
-	std::uint16_t seed, n;
+	std::uint32_t start;
+	std::uint16_t seed, entry;
 };
 
 // Looks the candidates up among the codes, in order. Each look-up waits
@@ -69,7 +69,7 @@ void look_up(const std::vector<candidate> &candidates, const codes_index &index,
 	for (std::size_t b = 0; b < candidates.size(); b += BATCH) {
 		std::size_t n = std::min(BATCH, candidates.size() - b);
 		for (std::size_t i = 0; i < n; i++) {
-			key[i] = find_line_key(candidates[b + i].entry);
+			key[i] = code_at(candidates[b + i].start);
 			run[i] = static_cast<std::uint32_t>(key[i] >> index.shift);
 			__builtin_prefetch(&index.start[run[i]]);
 		}
@@ -80,7 +80,7 @@ void look_up(const std::vector<candidate> &candidates, const codes_index &index,
 			auto it = std::lower_bound(begin, end, key[i]);
 			if (it != end && *it == key[i])
 				out->push_back({key[i], static_cast<std::uint32_t>(it - keys.begin()),
-					candidates[b + i].seed, candidates[b + i].n});
+					candidates[b + i].seed, candidates[b + i].entry});
 		}
 	}
 }
@@ -90,17 +90,31 @@ bool has_bit(const std::vector<std::uint64_t> &bits, std::uint32_t i)
 	return (bits[i / 64] >> i % 64 & 1) != 0;
 }
 
+// The key of the first PREFIX symbols of the line at *start, for a
+// start or a vector of them.
+template <int PREFIX, typename S>
+void prefix_at(const S *start, S *prefix)
+{
+	S state = *start, draw;
+	*prefix = S{};
+	for (int i = 0; i < PREFIX; i++) {
+		random_step_at(&state);
+		random_draw_at(&state, &draw);
+		list_index_at(&draw);
+		code_push(prefix, draw);
+	}
+}
+
 template <int PREFIX>
 void pass_plain(int first, const std::vector<std::uint64_t> &bits, std::vector<candidate> *out)
 {
 	for (int seed = first; seed < first + TASK_SEEDS; seed++) {
-		auto entry = static_cast<std::uint32_t>(seed);
-		for (int n = 1; n <= LINE_COUNT; n++, entry = find_next_entry(entry)) {
-			std::uint32_t state = entry, prefix = 0;
-			for (int i = 0; i < PREFIX; i++)
-				prefix = prefix * ALPHABET_SIZE + list_index(random_next_at(&state));
+		auto start = static_cast<std::uint32_t>(seed);
+		for (int entry = 1; entry <= LINE_COUNT; entry++, list_next_start_at(&start)) {
+			std::uint32_t prefix;
+			prefix_at<PREFIX>(&start, &prefix);
 			if (has_bit(bits, prefix))
-				out->push_back({entry, static_cast<std::uint16_t>(seed), static_cast<std::uint16_t>(n)});
+				out->push_back({start, static_cast<std::uint16_t>(seed), static_cast<std::uint16_t>(entry)});
 		}
 	}
 }
@@ -110,32 +124,22 @@ void pass_plain(int first, const std::vector<std::uint64_t> &bits, std::vector<c
 // Eight lists at once, one a lane, in AVX2's 256-bit registers.
 typedef std::uint32_t lanes __attribute__((vector_size(32)));
 constexpr int LANES = 8;
-// d / 36 is d * 58255 >> 21 for every draw d, in 32 bits.
-constexpr std::uint32_t BY_36 = 58255;
-constexpr int BY_36_SHIFT = 21;
-static_assert(ALPHABET_SIZE == 36 && RANDOM_MAX * BY_36 >> BY_36_SHIFT == RANDOM_MAX / 36,
-	"the division by multiplication does not fit the alphabet");
 
 template <int PREFIX>
 __attribute__((target("avx2"))) void pass_vector(int first, const std::vector<std::uint64_t> &bits,
 	std::vector<candidate> *out)
 {
 	for (int seed = first; seed < first + TASK_SEEDS; seed += LANES) {
-		lanes entry;
+		lanes start;
 		for (int i = 0; i < LANES; i++)
-			entry[i] = static_cast<std::uint32_t>(seed + i);
-		for (int n = 1; n <= LINE_COUNT; n++) {
-			lanes state = entry, prefix = entry ^ entry;
-			for (int i = 0; i < PREFIX; i++) {
-				state = state * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
-				lanes draw = state >> 16 & RANDOM_MAX;
-				prefix = prefix * ALPHABET_SIZE + draw - (draw * BY_36 >> BY_36_SHIFT) * ALPHABET_SIZE;
-			}
+			start[i] = static_cast<std::uint32_t>(seed + i);
+		for (int entry = 1; entry <= LINE_COUNT; entry++, list_next_start_at(&start)) {
+			lanes prefix;
+			prefix_at<PREFIX>(&start, &prefix);
 			for (int i = 0; i < LANES; i++)
 				if (has_bit(bits, prefix[i]))
-					out->push_back({entry[i], static_cast<std::uint16_t>(seed + i),
-						static_cast<std::uint16_t>(n)});
-			entry = entry * ENTRY_MULTIPLIER + ENTRY_INCREMENT;
+					out->push_back({start[i], static_cast<std::uint16_t>(seed + i),
+						static_cast<std::uint16_t>(entry)});
 		}
 	}
 	// Found entry by entry across the lanes: back into seed order.
@@ -150,26 +154,22 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 	std::vector<find_place> *out)
 {
 	int prefix = prefix_length(keys.size());
-	std::uint64_t shift = code_power(LINE_LENGTH - prefix);
+	// The keys that share a prefix.
+	std::uint64_t span = code_power(LINE_LENGTH - prefix);
 	std::vector<std::uint64_t> bits;
 	platform_resize(&bits, code_power(prefix) / 64 + 1);
 	for (std::uint64_t key : keys)
-		bits[key / shift / 64] |= std::uint64_t{1} << (key / shift % 64);
+		bits[key / span / 64] |= std::uint64_t{1} << (key / span % 64);
 	pass_fn fn = by_prefix[prefix - PREFIX_MIN];
 	codes_index index = index_codes(keys);
 	std::vector<std::vector<find_place>> found(TASKS);
-	find_parallel(threads, TASKS, [&](int task) {
+	platform_parallel(threads, TASKS, [&](int task) {
 		std::vector<candidate> candidates;
 		fn(task * TASK_SEEDS, bits, &candidates);
 		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
 	});
 	// Grown once: a million codes' places are 8 MB.
-	std::size_t total = out->size();
-	for (const auto &f : found)
-		total += f.size();
-	out->reserve(total);
-	for (const auto &f : found)
-		out->insert(out->end(), f.begin(), f.end());
+	buckets_join(found, out);
 }
 
 }
@@ -197,9 +197,4 @@ void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, std::
 #else
 	find_pass_plain(keys, threads, out);
 #endif
-}
-
-void find_pass(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
-{
-	(find_has_vector() ? find_pass_vector : find_pass_plain)(keys, threads, out);
 }

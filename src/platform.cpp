@@ -2,6 +2,13 @@
 
 #include <sys/stat.h>
 
+#ifndef RANDLIST_NO_THREADS
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+#endif
+
 std::size_t platform_file_size(std::FILE *f)
 {
 #ifdef _WIN32
@@ -13,6 +20,38 @@ std::size_t platform_file_size(std::FILE *f)
 #endif
 	return ok && (st.st_mode & S_IFMT) == S_IFREG ? static_cast<std::size_t>(st.st_size) : 0;
 }
+
+#ifdef RANDLIST_NO_THREADS
+void platform_parallel(int, int tasks, const std::function<void(int)> &work)
+{
+	for (int task = 0; task < tasks; task++)
+		work(task);
+}
+#else
+void platform_parallel(int threads, int tasks, const std::function<void(int)> &work)
+{
+	std::atomic<int> next{0};
+	auto worker = [&] {
+		for (int task; (task = next++) < tasks;)
+			work(task);
+	};
+	std::vector<std::thread> pool;
+	for (int i = 1; i < threads && i < tasks; i++) {
+#ifdef __cpp_exceptions
+		try {
+			pool.emplace_back(worker);
+		} catch (const std::system_error &) {
+			break;
+		}
+#else
+		pool.emplace_back(worker);
+#endif
+	}
+	worker();
+	for (auto &t : pool)
+		t.join();
+}
+#endif
 
 #ifdef _WIN32
 #include <windows.h>

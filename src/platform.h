@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 
 // Reads standard input as bytes: no CR LF or Ctrl-Z is taken out.
 void platform_binary_stdin();
@@ -43,5 +44,11 @@ void platform_resize(C *c, std::size_t n, typename C::value_type value = {})
 
 // The number of CPUs the process may run on, at least 1.
 int platform_cpus();
+
+// Runs work(task) for every task from 0 to tasks - 1, on up to threads
+// threads, the caller's among them. A thread that cannot start leaves its
+// tasks to those that did. A build with RANDLIST_NO_THREADS defined, for
+// a target without threads, runs them all on the caller's.
+void platform_parallel(int threads, int tasks, const std::function<void(int)> &work);
 
 #endif

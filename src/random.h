@@ -18,23 +18,43 @@ extern std::uint32_t random_state;
 void random_seed(std::uint16_t seed);
 int random_next();
 
-// One step. Both operands are 32-bit unsigned, so the product wraps at
+// The step and the draw, written once for a state and for a vector of
+// states alike (the finder's pass makes eight lists at once). Vectors go
+// by pointer: passed by value, their calling convention would depend on
+// the processor's extensions.
+
+// One step. The operands are 32-bit unsigned, so the product wraps at
 // 2^32 instead of being promoted to a signed type that could overflow.
-constexpr std::uint32_t random_step(std::uint32_t state)
+template <typename S>
+constexpr void random_step_at(S *state)
 {
-	return state * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+	*state = *state * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
 }
 
 // The draw that a state gives: bits 16 to 30.
+template <typename S>
+constexpr void random_draw_at(const S *state, S *draw)
+{
+	*draw = *state >> 16 & RANDOM_MAX;
+}
+
+constexpr std::uint32_t random_step(std::uint32_t state)
+{
+	random_step_at(&state);
+	return state;
+}
+
 constexpr int random_draw(std::uint32_t state)
 {
-	return static_cast<int>(state >> 16 & RANDOM_MAX);
+	std::uint32_t draw = 0;
+	random_draw_at(&state, &draw);
+	return static_cast<int>(draw);
 }
 
 // random_next on a state of the caller's own.
 constexpr int random_next_at(std::uint32_t *state)
 {
-	*state = random_step(*state);
+	random_step_at(state);
 	return random_draw(*state);
 }
 

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
-#include "codes.h"
+#include "code.h"
+#include "diag.h"
 #include "output.h"
 #include "platform.h"
 #include "timestamp.h"
 
 namespace {
 
-constexpr char PROG[] = "randlist-find";
 // Lines a thread formats at a time, and room for the longest of them.
 constexpr std::size_t CHUNK_LINES = 1 << 14;
 constexpr std::size_t LINE_ROOM = 48;
@@ -47,7 +48,7 @@ std::vector<std::string> in_chunks(std::size_t n, int threads,
 	const std::function<void(std::size_t, std::string *)> &put)
 {
 	std::vector<std::string> chunks((n + CHUNK_LINES - 1) / CHUNK_LINES);
-	find_parallel(threads, static_cast<int>(chunks.size()), [&](int c) {
+	platform_parallel(threads, static_cast<int>(chunks.size()), [&](int c) {
 		std::string *text = &chunks[static_cast<std::size_t>(c)];
 		std::size_t begin = static_cast<std::size_t>(c) * CHUNK_LINES;
 		std::size_t end = std::min(n, begin + CHUNK_LINES);
@@ -58,6 +59,19 @@ std::vector<std::string> in_chunks(std::size_t n, int threads,
 	return chunks;
 }
 
+}
+
+void report_problems(const std::vector<read_problem> &problems)
+{
+	for (const read_problem &p : problems) {
+		if (p.error != 0)
+			diag("%s: %s", p.source.arg, std::strerror(p.error));
+		else if (p.source.file)
+			diag("%s:%llu: invalid code '%s': expected %d letters or digits", p.source.arg,
+				static_cast<unsigned long long>(p.row), p.echo.c_str(), LINE_LENGTH);
+		else
+			diag("invalid code '%s': expected %d letters or digits", p.echo.c_str(), LINE_LENGTH);
+	}
 }
 
 void report_places(const std::vector<find_place> &places, std::int64_t base, int threads)
@@ -77,25 +91,25 @@ void report_places(const std::vector<find_place> &places, std::int64_t base, int
 		output_put(text.data(), text.size());
 }
 
-bool report_missing(const std::vector<std::uint64_t> &keys, const std::vector<std::uint32_t> &first,
-	std::size_t read, const std::vector<find_place> &places, int threads)
+bool report_missing(const find_keys &keys, std::size_t read, const std::vector<find_place> &places,
+	int threads)
 {
-	std::vector<bool> found(keys.size());
+	std::vector<bool> found(keys.keys.size());
 	for (const find_place &p : places)
-		found[p.code] = true;
-	constexpr std::uint64_t NONE = UINT64_MAX;
+		found[p.key_index] = true;
 	std::vector<std::uint64_t> by_order;
-	platform_resize(&by_order, read, NONE);
+	platform_resize(&by_order, read, CODE_NONE);
 	bool missing = false;
-	for (std::size_t i = 0; i < keys.size(); i++)
+	for (std::size_t i = 0; i < keys.keys.size(); i++)
 		if (!found[i]) {
-			by_order[first[i]] = keys[i];
+			by_order[keys.first[i]] = keys.keys[i];
 			missing = true;
 		}
+	// diag's lines, made in chunks on every thread where there are many.
 	auto chunks = in_chunks(read, threads, [&](std::size_t i, std::string *text) {
-		if (by_order[i] == NONE)
+		if (by_order[i] == CODE_NONE)
 			return;
-		text->append(PROG).append(": ");
+		text->append(diag_program).append(": ");
 		put_code(text, by_order[i]);
 		text->append(": not found\n");
 	});
@@ -104,7 +118,7 @@ bool report_missing(const std::vector<std::uint64_t> &keys, const std::vector<st
 	return missing;
 }
 
-void report_overlaps(const find_overlap *overlaps, int n, std::int64_t base)
+void report_overlaps(const overlap *overlaps, int n, std::int64_t base)
 {
 	std::string text;
 	for (int i = 0; i < n; i++) {

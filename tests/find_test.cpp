@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "codes.h"
+#include "code.h"
 #include "find.h"
+#include "overlap.h"
 #include "random.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::vector<place> brute_force(const std::vector<std::string> &codes)
 	return out;
 }
 
-std::vector<place> search(find_method method, const std::vector<std::string> &codes, int threads)
+std::vector<place> search(find_search method, const std::vector<std::string> &codes, int threads)
 {
 	std::vector<std::uint64_t> keys;
 	for (const std::string &c : codes)
@@ -67,8 +68,8 @@ std::vector<place> search(find_method method, const std::vector<std::string> &co
 	std::vector<place> out;
 	for (const find_place &p : found) {
 		char text[LINE_LENGTH];
-		code_text(keys[p.code], text);
-		EXPECT_EQ(p.key, keys[p.code]);
+		code_text(keys[p.key_index], text);
+		EXPECT_EQ(p.key, keys[p.key_index]);
 		out.emplace_back(std::string(text, LINE_LENGTH), p.seed, p.entry);
 	}
 	return out;
@@ -127,29 +128,16 @@ std::vector<place> expected(const std::vector<std::string> &codes)
 	return want;
 }
 
-// The solver is too slow for many codes to be worth the wait.
-struct method_case {
-	const char *name;
-	find_method method;
-	bool many;
-};
-
-const method_case METHODS[] = {
-	{"solve", find_solve, false},
-	{"pass, plain", find_pass_plain, true},
-	{"pass, vector", find_pass_vector, true},
-};
-
 }
 
-TEST(Find, EntryJumpIsTwelveSteps)
+TEST(Find, LineStartJumpIsTwelveSteps)
 {
 	for (std::uint32_t state : {0u, 1u, 0xFFFFu, 0xFFFFFFFFu}) {
 		random_state = state;
 		for (int i = 0; i < LINE_LENGTH; i++)
 			random_next();
-		EXPECT_EQ(find_next_entry(state), random_state) << state;
-		EXPECT_EQ(find_previous_entry(random_state), state) << state;
+		EXPECT_EQ(list_next_start(state), random_state) << state;
+		EXPECT_EQ(list_previous_start(random_state), state) << state;
 	}
 }
 
@@ -166,35 +154,41 @@ TEST(Find, KnownPlacesOfTheBruteForce)
 
 TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
 {
-	if (!find_has_vector())
-		std::printf("no AVX2 here: the vector pass runs plainly\n");
+	// A method is given many codes only where it is the quicker way for
+	// them: the solver would take long.
 	std::vector<std::string> all = many();
-	for (const method_case &m : METHODS)
-		for (int threads : {1, 2, 7}) {
-			if (m.many)
-				EXPECT_EQ(search(m.method, all, threads), expected_many()) << m.name << ", -j " << threads;
-			else
-				EXPECT_EQ(search(m.method, FEW, threads), expected(FEW)) << m.name << ", -j " << threads;
+	for (int i = 0; i < FIND_METHOD_COUNT; i++) {
+		const find_method &m = find_methods[i];
+		if (!m.usable()) {
+			std::printf("%s: not on this machine\n", m.name);
+			continue;
 		}
+		for (int threads : {1, 2, 7}) {
+			if (m.codes_max >= all.size())
+				EXPECT_EQ(search(m.search, all, threads), expected_many()) << m.name << ", -j " << threads;
+			else
+				EXPECT_EQ(search(m.search, FEW, threads), expected(FEW)) << m.name << ", -j " << threads;
+		}
+	}
 	EXPECT_TRUE(search(find_solve, {"ZZZZZZZZZZZ0"}, 1).empty());
 }
 
 TEST(Find, ChoosesByTheNumberOfCodes)
 {
-	EXPECT_EQ(find_choose(1), find_solve);
-	EXPECT_EQ(find_choose(1000000), find_pass);
+	EXPECT_STREQ(find_choose(1)->name, "solve");
+	EXPECT_STREQ(find_choose(1000000)->name, find_has_vector() ? "pass, vector" : "pass, plain");
 }
 
 TEST(Find, OverlapsOfKnownPairs)
 {
-	find_overlap out[FIND_MAX_OVERLAPS];
-	ASSERT_EQ(find_overlaps(23912, out), 1);
+	overlap out[OVERLAP_MAX];
+	ASSERT_EQ(overlap_find(23912, out), 1);
 	EXPECT_EQ(out[0].seed, 25844);
 	EXPECT_EQ(out[0].offset, 1);
-	ASSERT_EQ(find_overlaps(25844, out), 1);
+	ASSERT_EQ(overlap_find(25844, out), 1);
 	EXPECT_EQ(out[0].seed, 23912);
 	EXPECT_EQ(out[0].offset, -1);
-	EXPECT_EQ(find_overlaps(0, out), 0);
+	EXPECT_EQ(overlap_find(0, out), 0);
 }
 
 TEST(Find, OverlapsOfAllLists)
@@ -202,10 +196,10 @@ TEST(Find, OverlapsOfAllLists)
 	// Comparing the codes of all 65,536 lists, once, by a separate program:
 	// 980 pairs of lists share codes, 203 of them 400 codes or more. Each
 	// pair is seen from both of its lists, in seed order.
-	find_overlap out[FIND_MAX_OVERLAPS];
+	overlap out[OVERLAP_MAX];
 	int pairs = 0, large = 0;
 	for (int seed = 0; seed < RANDOM_SEED_COUNT; seed++) {
-		int n = find_overlaps(static_cast<std::uint16_t>(seed), out);
+		int n = overlap_find(static_cast<std::uint16_t>(seed), out);
 		for (int i = 0; i < n; i++) {
 			ASSERT_NE(out[i].seed, seed);
 			ASSERT_TRUE(i == 0 || out[i - 1].seed < out[i].seed) << "seed " << seed;
