@@ -121,6 +121,12 @@ int fprintf(FILE *stream, const char *format, ...)
 	return n;
 }
 
+int fputc(int c, FILE *stream)
+{
+	char ch = static_cast<char>(c);
+	return put(stream, &ch, 1) == 1 ? static_cast<unsigned char>(ch) : EOF;
+}
+
 int fflush(FILE *stream)
 {
 	return stream->closed ? EOF : 0;

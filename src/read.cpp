@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <utility>
 
 #include "code.h"
 #include "platform.h"
@@ -53,19 +54,23 @@ std::string echo(const char *s, std::size_t n)
 	return out;
 }
 
-enum line_kind { LINE_SKIPPED, LINE_CODE, LINE_INVALID };
-
-// What a line is, and its code's key where it is one; trims *s and *n
-// to the code.
-line_kind parse_line(const char **s, std::size_t *n, std::uint64_t *key)
+// Takes a line: its code's key onto *keys where it is one, and a count
+// in *meant unless it is blank or a list's count. False where it is no
+// code, with its echo in *echoed.
+bool take_line(const char *s, std::size_t n, std::vector<std::uint64_t> *keys, std::uint32_t *meant,
+	std::string *echoed)
 {
-	trim(s, n);
-	if (*n == 0 || (*n == HEADER_LENGTH - 1 && std::memcmp(*s, LIST_HEADER, *n) == 0))
-		return LINE_SKIPPED;
-	if (*n != LINE_LENGTH)
-		return LINE_INVALID;
-	*key = code_key(*s);
-	return *key == CODE_NONE ? LINE_INVALID : LINE_CODE;
+	trim(&s, &n);
+	if (n == 0 || (n == HEADER_LENGTH - 1 && std::memcmp(s, LIST_HEADER, n) == 0))
+		return true;
+	++*meant;
+	std::uint64_t key = n == LINE_LENGTH ? code_key(s) : CODE_NONE;
+	if (key == CODE_NONE) {
+		*echoed = echo(s, n);
+		return false;
+	}
+	keys->push_back(key);
+	return true;
 }
 
 // A part of a file's text, whole lines, and what its lines held.
@@ -84,15 +89,10 @@ void parse_piece(piece *p)
 	std::size_t line = 0;
 	for (const char *s = p->begin; s < p->end; line++) {
 		auto nl = static_cast<const char *>(std::memchr(s, '\n', static_cast<std::size_t>(p->end - s)));
-		const char *code = s, *end = nl ? nl : p->end;
-		std::size_t n = static_cast<std::size_t>(end - s);
-		std::uint64_t key;
-		line_kind kind = parse_line(&code, &n, &key);
-		p->meant += kind != LINE_SKIPPED;
-		if (kind == LINE_CODE)
-			p->keys.push_back(key);
-		else if (kind == LINE_INVALID)
-			p->invalid.push_back({line, echo(code, n)});
+		const char *end = nl ? nl : p->end;
+		std::string echoed;
+		if (!take_line(s, static_cast<std::size_t>(end - s), &p->keys, &p->meant, &echoed))
+			p->invalid.push_back({line, std::move(echoed)});
 		s = end + 1;
 	}
 	p->lines = line;
@@ -192,15 +192,9 @@ void decode(std::string *data)
 
 void read_operand(const read_source &source, read_result *r)
 {
-	const char *arg = source.arg;
-	std::size_t n = std::strlen(arg);
-	std::uint64_t key;
-	line_kind kind = parse_line(&arg, &n, &key);
-	r->meant += kind != LINE_SKIPPED;
-	if (kind == LINE_CODE)
-		r->keys.push_back(key);
-	else if (kind == LINE_INVALID)
-		r->problems.push_back({source, 0, 0, echo(arg, n)});
+	std::string echoed;
+	if (!take_line(source.arg, std::strlen(source.arg), &r->keys, &r->meant, &echoed))
+		r->problems.push_back({source, 0, 0, std::move(echoed)});
 }
 
 void read_file(const read_source &source, read_options options, read_result *r)
