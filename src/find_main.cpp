@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -291,9 +293,7 @@ int overlap_lists()
 	return n > 0 ? 0 : EXIT_NONE;
 }
 
-}
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
 	list_init();
 	parse_args(argc, argv);
@@ -305,4 +305,20 @@ int main(int argc, char **argv)
 	if (!was_given('j'))
 		threads = std::min(platform_cpus(), THREADS_MAX);
 	return chosen == MODE_OVERLAP ? overlap_lists() : search();
+}
+
+}
+
+// Whatever ends the work early is one line, and standard error's buffer
+// reaches its reader on the way out.
+int main(int argc, char **argv)
+{
+	try {
+		return run(argc, argv);
+	} catch (const std::bad_alloc &) {
+		diag("%s", std::strerror(ENOMEM));
+	} catch (const std::exception &e) {
+		diag("%s", e.what());
+	}
+	return EXIT_TROUBLE;
 }

@@ -4,6 +4,7 @@
 
 #ifndef RANDLIST_NO_THREADS
 #include <atomic>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,13 +32,31 @@ void platform_parallel(int, int tasks, const std::function<void(int)> &work)
 void platform_parallel(int threads, int tasks, const std::function<void(int)> &work)
 {
 	std::atomic<int> next{0};
+#ifdef __cpp_exceptions
+	// A worker's failure (memory that ran out) ends the work on every
+	// thread and reaches the caller, as on one thread.
+	std::exception_ptr failure;
+	std::atomic<bool> failed{false};
+	auto worker = [&] {
+		try {
+			for (int task; !failed && (task = next++) < tasks;)
+				work(task);
+		} catch (...) {
+			if (!failed.exchange(true))
+				failure = std::current_exception();
+		}
+	};
+#else
 	auto worker = [&] {
 		for (int task; (task = next++) < tasks;)
 			work(task);
 	};
+#endif
 	std::vector<std::thread> pool;
+	pool.reserve(static_cast<std::size_t>(threads));
 	for (int i = 1; i < threads && i < tasks; i++) {
 #ifdef __cpp_exceptions
+		// A thread the system will not start leaves its tasks to the rest.
 		try {
 			pool.emplace_back(worker);
 		} catch (const std::system_error &) {
@@ -50,6 +69,10 @@ void platform_parallel(int threads, int tasks, const std::function<void(int)> &w
 	worker();
 	for (auto &t : pool)
 		t.join();
+#ifdef __cpp_exceptions
+	if (failure)
+		std::rethrow_exception(failure);
+#endif
 }
 #endif
 

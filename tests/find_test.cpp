@@ -93,23 +93,29 @@ std::vector<std::string> list_codes(std::uint16_t seed)
 const std::vector<std::string> FEW = {"2FYPZPDTACLK", "GOVMX3QQ7TI9", "T4AYYKWL31R7",
 	"Y61XK8TLPEEE", "9LBMV7BDVCM9", "ZZZZZZZZZZZ0", "000000000000", "ZZZZZZZZZZZZ"};
 
-// Enough codes that the pass needs its longest prefix: whole lists at
-// both ends of the seeds and two that share codes, and codes of no list.
+// Enough codes that the pass needs a long prefix: whole lists at both
+// ends of the seeds, at the end of a thread's first task and two that
+// share codes, and codes of no list.
+void add_random(std::vector<std::string> *codes, std::size_t n, unsigned seed)
+{
+	std::srand(seed);
+	while (codes->size() < n) {
+		std::string c(12, ' ');
+		for (char &s : c)
+			s = SYMBOLS[std::rand() % 36];
+		codes->push_back(c);
+	}
+}
+
 std::vector<std::string> many()
 {
 	list_init();
 	std::vector<std::string> codes = FEW;
-	for (std::uint16_t seed : {0, 1, 23912, 25844, 65535}) {
+	for (std::uint16_t seed : {0, 1, 255, 23912, 25844, 65535}) {
 		std::vector<std::string> l = list_codes(seed);
 		codes.insert(codes.end(), l.begin(), l.end());
 	}
-	std::srand(7);
-	while (codes.size() < 8000) {
-		std::string c(12, ' ');
-		for (char &s : c)
-			s = SYMBOLS[std::rand() % 36];
-		codes.push_back(c);
-	}
+	add_random(&codes, 8000, 7);
 	return codes;
 }
 
@@ -119,13 +125,67 @@ const std::vector<place> &expected_many()
 	return want;
 }
 
-std::vector<place> expected(const std::vector<std::string> &codes)
+// The places of codes among all, in their order.
+std::vector<place> only(const std::vector<place> &all, const std::vector<std::string> &codes)
 {
 	std::vector<place> want;
-	for (const place &p : expected_many())
+	for (const place &p : all)
 		if (std::find(codes.begin(), codes.end(), std::get<0>(p)) != codes.end())
 			want.push_back(p);
 	return want;
+}
+
+std::vector<place> expected(const std::vector<std::string> &codes)
+{
+	return only(expected_many(), codes);
+}
+
+// Codes of lists that meet the solver at the ends of its loops and
+// tables, picked from every list by the formulas alone. For a line, d1,
+// d2 and d3 are its first three draws and L the low 16 bits of the state
+// that gives d1; c1 is the draw of L's step and c2 that of the step of
+// the low 16 bits after it. The solver groups L by (c1 / M mod 2^15) mod
+// 36 and c2 mod 36, and reaches d3 = (M d2 + c2) mod 2^15, which wraps
+// where M d2 mod 2^15 + c2 passes 2^15 (M the multiplier).
+std::vector<std::string> edge_codes()
+{
+	constexpr std::uint32_t M = 214013, C = 2531011, DRAWS = 1 << 15;
+	std::uint32_t inverse = M; // M's inverse mod 2^32, by Newton's iteration
+	for (int i = 0; i < 4; i++)
+		inverse *= 2 - M * inverse;
+	auto step = [](std::uint32_t s) { return s * M + C; };
+	auto draw = [](std::uint32_t s) { return s >> 16 & 0x7FFF; };
+	const char *labels[] = {"d1 = 0", "d2 = 32759, the last for Z", "d2 = 32767, the last for 7",
+		"d3 = 0 after a wrap", "L in the last group"};
+	constexpr int KINDS = sizeof labels / sizeof *labels;
+	constexpr std::size_t EACH = 40;
+	std::vector<std::string> picked[KINDS];
+	for (std::uint32_t seed = 0; seed < 65536; seed++) {
+		std::uint32_t state = seed;
+		for (int entry = 1; entry <= 500; entry++) {
+			std::uint32_t s1 = step(state), s2 = step(s1), s3 = step(s2);
+			std::uint32_t low = s1 & 0xFFFF;
+			std::uint32_t c1 = draw(step(low)), c2 = draw(step(step(low) & 0xFFFF));
+			std::uint32_t d1 = draw(s1), d2 = draw(s2), d3 = draw(s3);
+			bool kind[KINDS] = {d1 == 0, d2 == 32759, d2 == 32767,
+				d3 == 0 && (M * d2 % DRAWS) + c2 >= DRAWS,
+				(c1 * inverse % DRAWS) % 36 == 35 && c2 % 36 == 35};
+			std::string line(12, ' ');
+			for (char &c : line) {
+				state = step(state);
+				c = SYMBOLS[draw(state) % 36];
+			}
+			for (int k = 0; k < KINDS; k++)
+				if (kind[k] && picked[k].size() < EACH)
+					picked[k].push_back(line);
+		}
+	}
+	std::vector<std::string> codes;
+	for (int k = 0; k < KINDS; k++) {
+		EXPECT_EQ(picked[k].size(), EACH) << labels[k];
+		codes.insert(codes.end(), picked[k].begin(), picked[k].end());
+	}
+	return codes;
 }
 
 }
@@ -171,6 +231,43 @@ TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
 		}
 	}
 	EXPECT_TRUE(search(find_solve, {"ZZZZZZZZZZZ0"}, 1).empty());
+}
+
+TEST(Find, SolverAtItsEdges)
+{
+	// Whole lists give many places of one seed, in batches of as many
+	// codes as the solver is chosen for.
+	list_init();
+	std::vector<std::string> codes = edge_codes();
+	for (std::uint16_t seed : {0, 65535}) {
+		std::vector<std::string> l = list_codes(seed);
+		codes.insert(codes.end(), l.begin(), l.end());
+	}
+	std::vector<place> want = brute_force(codes);
+	const find_method *solve = find_choose(1);
+	std::size_t found = 0;
+	for (std::size_t b = 0; b < codes.size(); b += solve->codes_max) {
+		std::vector<std::string> batch(codes.begin() + static_cast<std::ptrdiff_t>(b),
+			codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), b + solve->codes_max)));
+		std::vector<place> got = search(solve->search, batch, 7);
+		EXPECT_EQ(got, only(want, batch)) << "codes " << b << " on";
+		found += got.size();
+	}
+	EXPECT_GE(found, codes.size());
+}
+
+TEST(Find, PassAtItsLongestPrefix)
+{
+	// Past 36^5 / 256 codes the filter takes its longest prefix.
+	std::vector<std::string> codes = many();
+	add_random(&codes, 250000, 8);
+	std::vector<place> want = brute_force(codes);
+	for (int i = 0; i < FIND_METHOD_COUNT; i++) {
+		const find_method &m = find_methods[i];
+		if (m.usable() && m.codes_max >= codes.size()) {
+			EXPECT_EQ(search(m.search, codes, 7), want) << m.name;
+		}
+	}
 }
 
 TEST(Find, ChoosesByTheNumberOfCodes)
