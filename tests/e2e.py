@@ -1,27 +1,32 @@
 #!/usr/bin/env python3
 """End-to-end checks of the built program.
 
-usage: e2e.py [--crlf] [--status N] GROUP [CASE...] -- COMMAND... [-- RANDLIST...]
+usage: e2e.py [--platform linux|wine|dos] [--status N] GROUP [CASE...] -- COMMAND... [-- RANDLIST...]
 
-GROUP is one of the keys of GROUPS below; CASE names restrict a group to
-some of its rows. COMMAND runs the program (with an emulator in front for
-a cross build); find_list also runs RANDLIST, randlist itself. --crlf
-expects text-mode line ends (CR LF); --status is the status that
-write_errors expects of a failed write (1 by default). The clock is
-frozen with the libfaketime preload named by RANDLIST_FAKETIME; groups
-that need it exit 77 (skipped) when it is not there. host_list compares
-with RANDLIST_HOST, a build of the program for this host. write_errors
-runs its "close fails" row under RANDLIST_CLOSE_FAILS, the tests' helper
-that makes the close of standard output fail. dos_launch reads what
-dosbox.py --launch prints.
+GROUP is one of the keys of GROUPS below; CASE names (labels of its rows)
+restrict a group to those rows, and a CASE that names none fails. COMMAND
+runs the program (with an emulator in front for a cross build); find_list
+also runs RANDLIST, randlist itself. --platform says what runs it: on
+wine and dos, text-mode line ends (CR LF) are expected and the rows that
+need Linux are left out. --status is the status that write_errors
+expects of a failed write (1 by default). The clock is frozen with the
+libfaketime preload that RANDLIST_FAKETIME names; groups that need it
+exit 77 (skipped) when it is not there. host_list compares with
+RANDLIST_HOST, a build of the program for this host. write_errors runs
+its "close fails" row under RANDLIST_CLOSE_FAILS, the tests' helper that
+makes the close of standard output fail. dos_launch reads what dosbox.py
+--launch prints.
 """
 
 import calendar
 import errno
 import hashlib
+import functools
 import json
 import os
+import pty
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -34,6 +39,22 @@ SKIP = 77
 SEED0 = [b"2FYPZPDTACLK", b"QTH9H59SOVJM", b"PR985MYECBNX"]
 SEED1 = [b"5ZY4HSUIYKHT", b"PFPN7Q30ROE9", b"4YXWQNBIBIX4"]
 FIRST_LINES = {0: SEED0, 1: SEED1}
+
+ALPHABET = b"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+
+
+@functools.lru_cache(maxsize=None)
+def formula_list(seed):
+    """The 500 codes of seed's list, from the generator's formula alone."""
+    state, codes = seed, []
+    for _ in range(500):
+        code = bytearray()
+        for _ in range(12):
+            state = (state * 214013 + 2531011) & 0xFFFFFFFF
+            code.append(ALPHABET[(state >> 16 & 0x7FFF) % 36])
+        codes.append(bytes(code))
+    return codes
+
 
 # SHA-256 of whole lists (LF line ends) by seed, computed once by a few
 # lines of Python written from the generator's formula alone (state =
@@ -63,18 +84,23 @@ CLOCKS = [
     ("-2, 0xFFFE before 1970", "1969-12-31 23:59:58", 0xFFFE),
 ]
 
+LINUX = {"linux"}
 WRITE_ERRORS = {
-    # label: (what stdout is, expected status, expected stderr after the program's name)
-    "disk full": ("/dev/full", 1, b": write error: No space left on device\n"),
-    "closed": ("closed", 1, b": write error: Bad file descriptor\n"),
+    # label: (what stdout is, expected status, expected stderr after the program's name, platforms)
+    "disk full": ("/dev/full", 1, b": write error: No space left on device\n", None),
+    "closed": ("closed", 1, b": write error: Bad file descriptor\n", None),
     "broken pipe, SIGPIPE ignored": ("pipe, SIGPIPE ignored", 1,
-                                     b": write error: Broken pipe\n"),
-    "broken pipe, SIGPIPE default": ("pipe", -signal.SIGPIPE, None),
+                                     b": write error: Broken pipe\n", LINUX),
+    "broken pipe, SIGPIPE default": ("pipe", -signal.SIGPIPE, None, LINUX),
     # Every write worked; closing failed (through RANDLIST_CLOSE_FAILS).
-    "close fails": ("close fails", 1, b": write error: Input/output error\n"),
+    "close fails": ("close fails", 1, b": write error: Input/output error\n", LINUX),
 }
 
+platform = "linux"
 crlf = False
+# The CASE names given, and those that named a row.
+wanted = set()
+matched = set()
 # The status of a failed write: randlist's, or randlist-find's with --status.
 write_status = 1
 command = []
@@ -83,6 +109,16 @@ other = []
 
 def fail(msg):
     raise AssertionError(msg)
+
+
+def chosen(label, platforms=None):
+    """Whether the row of label runs: on this platform, and among the CASEs given."""
+    if platforms is not None and platform not in platforms:
+        return False
+    if wanted and label not in wanted:
+        return False
+    matched.add(label)
+    return True
 
 
 def run(args=(), env=None, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -137,8 +173,12 @@ def clean_run(**kw):
 
 def frozen(value):
     lib = os.environ.get("RANDLIST_FAKETIME", "")
-    if not lib or not os.path.exists(lib):
-        print("libfaketime not found: install the Debian package faketime")
+    if not lib:
+        print("RANDLIST_FAKETIME is not set: name libfaketime.so.1 in it (Debian package faketime;\n"
+              "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 on amd64)")
+        sys.exit(SKIP)
+    if not os.path.exists(lib):
+        print(f"RANDLIST_FAKETIME names no file: {lib} (install the Debian package faketime)")
         sys.exit(SKIP)
     env = {"LD_PRELOAD": lib, "FAKETIME": value, "TZ": "UTC", "FAKETIME_NO_CACHE": "1"}
     if not value.startswith("1969"):
@@ -159,6 +199,8 @@ def check_list(label, out, seed):
 
 def test_clock():
     for label, value, seed in CLOCKS:
+        if not chosen(label):
+            continue
         out = clean_run(env=frozen(value))
         check_list(label, out, seed)
         if clean_run(env=frozen(value)) != out:
@@ -178,13 +220,16 @@ def test_inputs():
                                       LC_ALL="fr_FR.UTF-8", TZ="Asia/Tokyo"))),
     ]
     for label, kw in cases:
+        if not chosen(label):
+            continue
         check_list(label, clean_run(**kw), 0xA5A5)
         print("ok", label)
 
 
 def test_format():
-    clean_run()
-    print("ok")
+    if chosen("the list's format"):
+        clean_run()
+        print("ok the list's format")
 
 
 def host_list_of(seconds):
@@ -200,7 +245,10 @@ def host_list_of(seconds):
 
 def test_host_list():
     """The list of a clock second during the run, as this host's build makes it."""
-    before = int(time.time())
+    if not chosen("the list of now"):
+        return
+    # A coarse clock may still give the second before this process's.
+    before = int(time.time()) - 1
     out = clean_run().replace(b"\r\n", b"\n")
     after = int(time.time())
     lists = host_list_of(range(before, after + 1))
@@ -222,19 +270,20 @@ DOS_CLOCKS = [
 ]
 
 
-def test_set_clock(only):
+def test_set_clock():
     """The list of the emulator's clock second, at the host's clock and at set readings.
 
     The emulator keeps time in ticks of 1/18.2 s, so a reading may come
     out a second before the one set, or run on a second or two."""
-    before = int(time.time())
-    out = clean_run().replace(b"\r\n", b"\n")
-    after = int(time.time())
-    if out not in host_list_of(range(before - 1, after + 1)):
-        fail(f"not the list of any second from {before - 1} to {after}")
-    print("ok host clock")
+    if chosen("host clock"):
+        before = int(time.time())
+        out = clean_run().replace(b"\r\n", b"\n")
+        after = int(time.time())
+        if out not in host_list_of(range(before - 1, after + 1)):
+            fail(f"not the list of any second from {before - 1} to {after}")
+        print("ok host clock")
     for label, clock, tail in DOS_CLOCKS:
-        if only and label not in only:
+        if not chosen(label):
             continue
         t = calendar.timegm(time.strptime(clock, "%Y-%m-%d %H:%M:%S"))
         out = clean_run(args=tail, env={"RANDLIST_DOS_CLOCK": clock}).replace(b"\r\n", b"\n")
@@ -246,6 +295,8 @@ def test_set_clock(only):
 
 def test_disk_full():
     """A write that cannot complete ends with status 1, having written a prefix."""
+    if not chosen("disk full"):
+        return
     status, out, _ = run()
     eol = line_end()
     if status != 1:
@@ -256,9 +307,9 @@ def test_disk_full():
     print("ok", len(out), "bytes")
 
 
-def test_write_errors(only):
-    for label, (target, status, message) in WRITE_ERRORS.items():
-        if only and label not in only:
+def test_write_errors():
+    for label, (target, status, message, platforms) in WRITE_ERRORS.items():
+        if not chosen(label, platforms):
             continue
         kw = {}
         fd = None
@@ -378,6 +429,16 @@ FIND = [
      b"randlist-find: invalid thread count '1025': expected 1 to 1024\n"),
     ("-j not a number", ["-j", "two", "2FYPZPDTACLK"], 2, b"",
      b"randlist-find: invalid thread count 'two': expected 1 to 1024\n"),
+    ("-j 1024, the most", ["-j", "1024", "-b", "0", "2FYPZPDTACLK"], 0, SEED0_1, b""),
+    ("-j with a sign", ["-j", "+2", "2FYPZPDTACLK"], 2, b"",
+     b"randlist-find: invalid thread count '+2': expected 1 to 1024\n"),
+    ("-j with a blank", ["-j", " 2", "2FYPZPDTACLK"], 2, b"",
+     b"randlist-find: invalid thread count ' 2': expected 1 to 1024\n"),
+    ("-j twice", ["-j", "1", "-j", "2", "2FYPZPDTACLK"], 2, b"", usage_error(b"-j given twice")),
+    ("an echo of exactly 40 bytes, not cut", ["-b", "0", "X" * 40, "2FYPZPDTACLK"], 2, SEED0_1,
+     invalid(b"X" * 40)),
+    ("a missing file alone", ["-f", "missing.txt"], 2, b"",
+     b"randlist-find: missing.txt: No such file or directory\n"),
     ("-b without its time", ["2FYPZPDTACLK", "-b"], 2, b"", usage_error(b"-b needs an argument")),
     ("unknown option", ["-x", "2FYPZPDTACLK"], 2, b"", usage_error(b"unknown option '-x'")),
     ("unknown long option", ["--verbose", "2FYPZPDTACLK"], 2, b"", usage_error(b"unknown option '--verbose'")),
@@ -397,9 +458,9 @@ FIND = [
 ]
 
 
-def test_find(only):
+def test_find():
     for label, args, status, out, err in FIND:
-        if only and label not in only:
+        if not chosen(label):
             continue
         got_status, got_out, got_err = run(args)
         if crlf:
@@ -418,7 +479,7 @@ def places(listing, seed, when):
     return b"".join(b"%s %d %d %s\n" % (c, seed, n, when) for n, c in enumerate(codes, 1))
 
 
-def test_find_input(only):
+def test_find_input():
     """Codes from files and standard input, as people keep them."""
     lists = {}
     for seed in (0, 1):
@@ -462,9 +523,25 @@ def test_find_input(only):
          b"randlist-find: no codes given\n"),
         ("20,000 codes not found", b"\n".join(many), ["-f", "codes.txt"], None, 1, b"", many_err),
         ("a file read in pieces", big, ["-j", "4", "-f", "codes.txt"], None, 2, found0 + found1, big_err),
+        ("UTF-16 big-endian", "\ufeffGOVMX3QQ7TI9\r\n".encode("utf-16-be"), ["-f", "codes.txt"], None, 0,
+         last, b""),
+        ("a surrogate pair, and high surrogates alone",
+         "\ufeff\U0001F600\r\n\ud83d2FYPZPDTACLK\r\n\ud83d\r\nGOVMX3QQ7TI9\r\n\ud83d".encode(
+             "utf-16-le", "surrogatepass"), ["-f", "codes.txt"], None, 2, last,
+         invalid(b"\\xf0\\x9f\\x98\\x80", b"codes.txt:1: ")
+         + invalid(b"\\xed\\xa0\\xbd2FYPZPDTACLK", b"codes.txt:2: ")
+         + invalid(b"\\xed\\xa0\\xbd", b"codes.txt:3: ") + invalid(b"\\xed\\xa0\\xbd", b"codes.txt:5: ")),
+        ("a Ctrl-Z with lines after it, on standard input", None, [], b"GOVMX3QQ7TI9\n\x1a\n2FYPZPDTACLK\n",
+         2, SEED0_1 + last, invalid(b"\\x1a", b"-:2: ")),
+        ("standard input of more than 64 KB", None, [], list0 * 20, 0, found0, b""),
+        ("a directory", None, ["-f", "."], None, 2, b"", b"randlist-find: .: Is a directory\n"),
+        ("a CR inside a line, escaped", b"AB\rCD\r\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 2, SEED0_1,
+         invalid(b"AB\\rCD", b"codes.txt:1: ")),
     ]
+    # Wine's C runtime calls a directory a permission denied.
+    linux_only = {"a directory"}
     for label, content, args, data, status, out, err in cases:
-        if only and label not in only:
+        if not chosen(label, LINUX if label in linux_only else None):
             continue
         with tempfile.TemporaryDirectory() as d:
             if content is not None:
@@ -478,36 +555,116 @@ def test_find_input(only):
                  f"expected {status}, {out[:200]!r}, {err[:300]!r}")
         print("ok", label)
     # Nothing to write is no write error, even with standard output closed.
-    status, _, err = run(["ZZZZZZZZZZZ0"], preexec=None if crlf else lambda: os.close(1),
-                         stdout=subprocess.DEVNULL if crlf else subprocess.PIPE)
-    if (status, err.replace(b"\r\n", b"\n")) != (1, b"randlist-find: ZZZZZZZZZZZ0: not found\n"):
-        fail(f"closed standard output, nothing written: status {status}, stderr {err!r}")
-    print("ok closed standard output, nothing written")
+    if chosen("closed standard output, nothing written"):
+        status, _, err = run(["ZZZZZZZZZZZ0"], preexec=None if crlf else lambda: os.close(1),
+                             stdout=subprocess.DEVNULL if crlf else subprocess.PIPE)
+        if (status, err.replace(b"\r\n", b"\n")) != (1, b"randlist-find: ZZZZZZZZZZZ0: not found\n"):
+            fail(f"closed standard output, nothing written: status {status}, stderr {err!r}")
+        print("ok closed standard output, nothing written")
+    if chosen("more found lines than one thread formats, in order"):
+        check_many_found()
+    if chosen("a terminal on standard input, and only there", LINUX):
+        check_terminal()
+
+
+def check_many_found():
+    """Every place of 34 lists (17,000 lines), in seed and entry order; a code
+    that also lies in another list may add that place."""
+    seeds = range(2, 36)
+    data = b"".join(b"\n".join(formula_list(seed)) + b"\n" for seed in seeds)
+    status, out, err = run(["-b", "0", "-f", "-"], data=data)
+    if status != 0 or err:
+        fail(f"many found lines: status {status}, stderr {err[:200]!r}")
+    got = []
+    for line in out.replace(b"\r\n", b"\n").split(b"\n")[:-1]:
+        code, seed, entry, when = line.split(b" ")
+        seed, entry = int(seed), int(entry)
+        latest = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(-((-seed) % 65536))).encode()
+        if formula_list(seed)[entry - 1] != code or when != latest:
+            fail(f"many found lines: {line!r} is no place of its code")
+        got.append((seed, entry))
+    if got != sorted(got) or len(set(got)) != len(got):
+        fail("many found lines: not in seed and entry order")
+    missing = {(seed, n) for seed in seeds for n in range(1, 501)} - set(got)
+    if missing:
+        fail(f"many found lines: {len(missing)} places missing, such as {min(missing)}")
+    print("ok", len(got), "found lines in order")
+
+
+def check_terminal():
+    """Standard input a terminal: nothing to wait for. Another descriptor a
+    terminal: standard input is read as ever."""
+    master, slave = pty.openpty()
+    try:
+        got = run(["-b", "0"], stdin=slave)
+        if got != (2, b"", usage_error(b"no codes given")):
+            fail(f"a terminal on standard input: {got!r}")
+        status, _, err = run(["-b", "0"], data=b"2FYPZPDTACLK\n", stdout=slave)
+        shown = os.read(master, 4096).replace(b"\r\n", b"\n")
+        if (status, shown, err) != (0, SEED0_1, b""):
+            fail(f"a terminal on standard output: status {status}, shown {shown!r}, stderr {err!r}")
+    finally:
+        os.close(master)
+        os.close(slave)
+    print("ok a terminal on standard input, and only there")
+
+
+def test_find_limits():
+    """Threads and memory that run out: the search goes on with the threads
+    that started, or says in one line why it stopped."""
+    listing = b"500\n" + b"".join(c + b"\n" for c in formula_list(0))
+    found0 = places(listing, 0, b"1970-01-01T00:00:00Z")
+    with tempfile.TemporaryDirectory() as d:
+        # Where another user may run it.
+        os.chmod(d, 0o755)
+        program = os.path.join(d, os.path.basename(command[0]))
+        shutil.copy(command[0], program)
+        if chosen("one thread allowed"):
+            # Root is not held to the limit: run as nobody.
+            user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+            got = run(["-j", "4", "-b", "0"], data=listing,
+                      program=user + ["prlimit", "--nproc=1", program])
+            if got != (0, found0, b""):
+                fail(f"one thread allowed: status {got[0]}, stdout {got[1][:100]!r}, stderr {got[2]!r}")
+            print("ok one thread allowed")
+        if chosen("memory that runs out"):
+            data = b"AB-12\n" + b"".join(b"ZZZZ%08d\n" % i for i in range(1000000))
+            status, out, err = run(["-j", "1", "-b", "0"], data=data,
+                                   program=["prlimit", "--as=40000000", program])
+            lines = err.splitlines(keepends=True)
+            if (status, out) != (2, b"") or not lines or lines[-1] != b"randlist-find: Cannot allocate memory\n" \
+                    or set(lines[:-1]) - {invalid(b"AB-12", b"-:1: ")}:
+                fail(f"memory that runs out: status {status}, stdout {out[:100]!r}, stderr {err[-300:]!r}")
+            print("ok memory that runs out")
 
 
 def test_find_list():
     """-l gives the pinned lists, and the list randlist wrote in that second."""
-    for seed in LISTS:
-        for when in (str(seed), str(seed - 65536)):
-            status, out, err = run(["-l", when])
-            if status != 0 or err:
-                fail(f"-l {when}: status {status}, stderr {err!r}")
-            check_list(f"-l {when}", out, seed)
-    print("ok pinned lists")
-    if not crlf:
+    if chosen("pinned lists"):
+        for seed in LISTS:
+            for when in (str(seed), str(seed - 65536)):
+                status, out, err = run(["-l", when])
+                if status != 0 or err:
+                    fail(f"-l {when}: status {status}, stderr {err!r}")
+                check_list(f"-l {when}", out, seed)
+        print("ok pinned lists")
+    if chosen("randlist's lists under a frozen clock", LINUX):
         for label, value, seed in CLOCKS:
             when = value if " " not in value else value.replace(" ", "T") + "Z"
             if run(["-l", when]) != (0, clean_run(program=other, env=frozen(value)), b""):
                 fail(f"{label}: -l {when} is not randlist's list at that second")
         print("ok randlist's lists under a frozen clock")
-    before = int(time.time())
-    want = clean_run(program=other)
-    after = int(time.time())
-    for second in range(before, after + 1):
-        if run(["-l", str(second)]) == (0, want, b""):
-            print("ok: randlist's list of second", second)
-            return
-    fail(f"randlist's list is not -l of any second from {before} to {after}")
+    if chosen("randlist's list of now"):
+        # The programs' clock is a coarse one: it may still give the second
+        # before the one this process just read.
+        before = int(time.time()) - 1
+        want = clean_run(program=other)
+        after = int(time.time())
+        for second in range(before, after + 1):
+            if run(["-l", str(second)]) == (0, want, b""):
+                print("ok: randlist's list of second", second)
+                return
+        fail(f"randlist's list is not -l of any second from {before} to {after}")
 
 
 def test_dos_launch():
@@ -516,6 +673,8 @@ def test_dos_launch():
     Started with the direction flag set, twice in one session: onto a full
     disk, then onto one with room, while the clock passes midnight between
     two readings of the date."""
+    if not chosen("full disk, then midnight"):
+        return
     status, out, err = run()
     if status != 0:
         fail(f"the launcher's session: status {status}, stderr {err!r}")
@@ -532,22 +691,28 @@ def test_dos_launch():
 
 
 GROUPS = {
-    "clock": lambda only: test_clock(),
-    "inputs": lambda only: test_inputs(),
-    "format": lambda only: test_format(),
+    "clock": test_clock,
+    "inputs": test_inputs,
+    "format": test_format,
     "write_errors": test_write_errors,
-    "dos_launch": lambda only: test_dos_launch(),
-    "host_list": lambda only: test_host_list(),
+    "dos_launch": test_dos_launch,
+    "host_list": test_host_list,
     "set_clock": test_set_clock,
-    "disk_full": lambda only: test_disk_full(),
+    "disk_full": test_disk_full,
     "find": test_find,
-    "find_list": lambda only: test_find_list(),
+    "find_list": test_find_list,
     "find_input": test_find_input,
+    "find_limits": test_find_limits,
 }
 
 
+def absolute(args):
+    """args with each path of a file that exists made absolute: some groups run in another folder."""
+    return [os.path.abspath(a) if os.sep in a and os.path.exists(a) else a for a in args]
+
+
 def main(argv):
-    global crlf, command, other
+    global crlf, command, other, platform, write_status
     if "--" not in argv:
         sys.exit(__doc__)
     sep = argv.index("--")
@@ -555,18 +720,26 @@ def main(argv):
     if "--" in command:
         sep = command.index("--")
         command, other = command[:sep], command[sep + 1:]
-    global write_status
-    while opts and opts[0] in ("--crlf", "--status"):
-        if opts[0] == "--crlf":
-            crlf = True
-            opts = opts[1:]
+    command, other = absolute(command), absolute(other)
+    while opts and opts[0] in ("--platform", "--status"):
+        if len(opts) < 2:
+            sys.exit(__doc__)
+        if opts[0] == "--platform":
+            platform = opts[1]
+            if platform not in ("linux", "wine", "dos"):
+                sys.exit(__doc__)
+            crlf = platform != "linux"
         else:
             write_status = int(opts[1])
-            opts = opts[2:]
+        opts = opts[2:]
     if not opts or opts[0] not in GROUPS or not command:
         sys.exit(__doc__)
+    wanted.update(opts[1:])
     try:
-        GROUPS[opts[0]](opts[1:])
+        GROUPS[opts[0]]()
+        unmatched = sorted(wanted - matched)
+        if unmatched:
+            fail(f"no case {', '.join(map(repr, unmatched))} in group {opts[0]} on {platform}")
     except AssertionError as e:
         print("FAIL:", e)
         return 1

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,11 +18,14 @@ std::string next_line()
 
 }
 
-// Must stay the first test of this binary: it needs alphabet as the process starts.
 TEST(List, AlphabetIsFilledAtStart)
 {
-	for (char c : alphabet)
-		ASSERT_EQ(c, '\0');
+	// alphabet as a process starts, whatever ran before: in a process of
+	// its own, started afresh to run this test alone, its zero bytes the
+	// status.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(std::exit(static_cast<int>(std::count(alphabet, alphabet + sizeof alphabet, '\0'))),
+		testing::ExitedWithCode(ALPHABET_SIZE + 1), "");
 	list_init();
 	EXPECT_EQ(std::string(alphabet, sizeof alphabet),
 		std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 37));

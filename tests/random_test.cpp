@@ -1,11 +1,15 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "random.h"
 
-// Must stay the first test of this binary: it needs the state no seed has touched.
 TEST(Random, UnseededStartsAsSeedOne)
 {
-	EXPECT_EQ(random_next(), 41);
+	// The state no seed has touched, whatever ran before: in a process of
+	// its own, started afresh to run this test alone, the draw its status.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(std::exit(random_next()), testing::ExitedWithCode(41), "");
 }
 
 TEST(Random, FirstStepFromSeedZero)

@@ -16,21 +16,10 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
 include(host.cmake)
 
-set(run ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist>)
-set(run_find ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist-find>)
-add_test(NAME e2e.format COMMAND ${e2e} --crlf format -- ${run})
-add_test(NAME e2e.write_errors COMMAND ${e2e} --crlf write_errors "disk full" closed -- ${run})
-add_test(NAME e2e.host_list COMMAND ${e2e} --crlf host_list -- ${run})
-add_test(NAME e2e.find COMMAND ${e2e} --crlf find -- ${run_find})
-add_test(NAME e2e.find_list COMMAND ${e2e} --crlf find_list -- ${run_find} -- ${run})
-add_test(NAME e2e.find_input COMMAND ${e2e} --crlf find_input -- ${run_find})
-add_test(NAME e2e.find_write_errors.list COMMAND ${e2e} --crlf write_errors "disk full" closed
-  -- ${run_find} -l 0)
-add_test(NAME e2e.find_write_errors.search COMMAND ${e2e} --crlf --status 2 write_errors "disk full" closed
-  -- ${run_find} -b 0 2FYPZPDTACLK)
-set_tests_properties(e2e.host_list PROPERTIES ENVIRONMENT
-  "${e2e_env};RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist" SKIP_RETURN_CODE 77)
-
-set_tests_properties(random_test list_test find_test timestamp_test e2e.format e2e.write_errors
-  e2e.host_list e2e.find e2e.find_list e2e.find_input e2e.find_write_errors.list
-  e2e.find_write_errors.search PROPERTIES FIXTURES_REQUIRED wine)
+set(RANDLIST_E2E_PLATFORM wine)
+set(RANDLIST_E2E_TAGS wine)
+set(RANDLIST_E2E_RANDLIST ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist>)
+set(RANDLIST_E2E_FIND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist-find>)
+set(RANDLIST_E2E_ENV "RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist")
+set(RANDLIST_E2E_PROPERTIES FIXTURES_REQUIRED wine)
+set_tests_properties(random_test list_test find_test timestamp_test platform_test PROPERTIES FIXTURES_REQUIRED wine)
