@@ -209,6 +209,13 @@ void read_file(const read_source &source, read_options options, read_result *r)
 		std::fclose(f);
 	if (!read)
 		r->problems.push_back({source, 0, err, {}});
+	read_text(std::move(data), source, options, r);
+}
+
+}
+
+void read_text(std::string data, const read_source &source, read_options options, read_result *r)
+{
 	decode(&data);
 	std::vector<piece> pieces = cut(data, options.threads);
 	platform_parallel(options.threads, static_cast<int>(pieces.size()), [&](int i) {
@@ -223,8 +230,6 @@ void read_file(const read_source &source, read_options options, read_result *r)
 		r->meant += p.meant;
 		line += p.lines;
 	}
-}
-
 }
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options)

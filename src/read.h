@@ -41,4 +41,7 @@ constexpr std::size_t READ_ECHO_MAX = 40;
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options);
 
+// Reads data as the text of a file that source names, into *r.
+void read_text(std::string data, const read_source &source, read_options options, read_result *r);
+
 #endif

@@ -372,6 +372,36 @@ BAD_TIME = (b"': expected Unix seconds, @seconds, or a date and time such as "
 SEED0_1 = b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n"
 
 
+def manual_usage():
+    """The usage as the manual's SYNOPSIS gives it, read from its macros."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "man", "randlist-find.1")
+    forms, inside = [], False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(".Sh"):
+                inside = line.strip() == ".Sh SYNOPSIS"
+                continue
+            words = line[1:].split()
+            if not inside or not words:
+                continue
+            if words == ["Nm"]:
+                forms.append(["randlist-find"])
+                continue
+            out, flag, optional = [], False, False
+            for w in words:
+                if w == "Op":
+                    optional = True
+                elif w in ("Fl", "Ar"):
+                    flag = w == "Fl"
+                else:
+                    out.append("-" + w if flag and w != "|" else w)
+            text = " ".join(out)
+            forms[-1].append(f"[{text}]" if optional else text)
+    # The manual sets a repeated option's "..." apart by a blank.
+    lines = [" ".join(form).replace("] ...", "]...") for form in forms]
+    return ("usage: " + "\n       ".join(lines) + "\n").encode()
+
+
 def usage_error(why):
     return b"randlist-find: " + why + b"\n" + USAGE
 
@@ -459,6 +489,10 @@ FIND = [
 
 
 def test_find():
+    if chosen("the usage is the manual's SYNOPSIS"):
+        if manual_usage() != USAGE:
+            fail(f"the manual's SYNOPSIS gives {manual_usage()!r}, the tests' usage {USAGE!r}")
+        print("ok the usage is the manual's SYNOPSIS")
     for label, args, status, out, err in FIND:
         if not chosen(label):
             continue

@@ -1,0 +1,217 @@
+#include "args.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "diag.h"
+#include "timestamp.h"
+
+namespace {
+
+constexpr unsigned in(args_mode m)
+{
+	return 1u << m;
+}
+
+// What follows a mode's options in the usage.
+constexpr const char *MODE_OPERANDS[MODE_COUNT] = {" [code ...]", "", "", ""};
+
+struct option_spec {
+	char letter;
+	const char *arg; // its argument's name in the usage, or null for a flag
+	unsigned modes;  // where it has a meaning
+	bool selects;    // whether it selects its one mode
+	bool repeats;    // whether it may be given more than once
+};
+
+// Every option, in the usage's order; a mode's selecting options come
+// after its others.
+constexpr option_spec OPTIONS[] = {
+	{'j', "threads", in(MODE_SEARCH), false, false},
+	{'b', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
+	{'f', "file", in(MODE_SEARCH), false, true},
+	{'l', "time", in(MODE_LIST), true, false},
+	{'o', "time", in(MODE_OVERLAP), true, false},
+	{'h', nullptr, in(MODE_INFO), true, true},
+	{'V', nullptr, in(MODE_INFO), true, true},
+};
+constexpr int OPTION_COUNT = sizeof OPTIONS / sizeof *OPTIONS;
+
+// A parse under way: the options seen, and the one that chose the mode.
+struct parse {
+	args *a;
+	std::string *why;
+	bool given[OPTION_COUNT];
+	const option_spec *selected;
+};
+
+std::string flag(const option_spec &o)
+{
+	return std::string("-") + o.letter;
+}
+
+const option_spec *find_option(char letter)
+{
+	for (const option_spec &o : OPTIONS)
+		if (o.letter == letter)
+			return &o;
+	return nullptr;
+}
+
+args_status fail(parse *p, args_status status, const std::string &why)
+{
+	*p->why = why;
+	return status;
+}
+
+bool parse_time(const char *arg, std::int64_t *t, parse *p)
+{
+	if (timestamp_parse(arg, t))
+		return true;
+	fail(p, ARGS_INVALID, std::string("invalid time '") + arg + "': expected Unix seconds, @seconds, or a "
+		"date and time such as 2026-12-23T07:00:00Z or 2026-12-23 08:00:00+01:00, within the years "
+		"0000 to 9999 UTC");
+	return false;
+}
+
+bool parse_threads(const char *arg, int *threads, parse *p)
+{
+	char *end;
+	errno = 0;
+	long n = std::strtol(arg, &end, 10);
+	if (*arg >= '0' && *arg <= '9' && *end == '\0' && errno == 0 && n >= 1 && n <= ARGS_THREADS_MAX) {
+		*threads = static_cast<int>(n);
+		return true;
+	}
+	fail(p, ARGS_INVALID, std::string("invalid thread count '") + arg + "': expected 1 to " +
+		std::to_string(ARGS_THREADS_MAX));
+	return false;
+}
+
+args_status option(parse *p, const option_spec &o, const char *arg)
+{
+	args *a = p->a;
+	auto i = &o - OPTIONS;
+	if (p->given[i] && !o.repeats)
+		return fail(p, ARGS_USAGE, flag(o) + " given twice");
+	p->given[i] = true;
+	if (o.selects) {
+		if (p->selected != nullptr && p->selected != &o) {
+			const option_spec *x = std::min(p->selected, &o), *y = std::max(p->selected, &o);
+			return fail(p, ARGS_USAGE, flag(*x) + " and " + flag(*y) + " cannot be combined");
+		}
+		p->selected = &o;
+		for (int m = 0; m < MODE_COUNT; m++)
+			if (o.modes == in(static_cast<args_mode>(m)))
+				a->mode = static_cast<args_mode>(m);
+	}
+	switch (o.letter) {
+	case 'b':
+		a->has_base = true;
+		return parse_time(arg, &a->base, p) ? ARGS_OK : ARGS_INVALID;
+	case 'f':
+		a->sources.push_back({arg, true});
+		return ARGS_OK;
+	case 'h':
+		return ARGS_HELP;
+	case 'j':
+		a->has_threads = true;
+		return parse_threads(arg, &a->threads, p) ? ARGS_OK : ARGS_INVALID;
+	case 'l':
+	case 'o':
+		return parse_time(arg, &a->mode_time, p) ? ARGS_OK : ARGS_INVALID;
+	case 'V':
+		return ARGS_VERSION;
+	}
+	return ARGS_OK;
+}
+
+// A word of options: flags may share it, and an option's argument is the
+// rest of it, or the next word.
+args_status options_word(parse *p, int argc, char **argv, int *i)
+{
+	for (const char *c = argv[*i] + 1; *c != '\0'; c++) {
+		const option_spec *o = find_option(*c);
+		if (o == nullptr)
+			return fail(p, ARGS_USAGE, std::string("unknown option '-") + *c + "'");
+		if (o->arg == nullptr) {
+			args_status s = option(p, *o, nullptr);
+			if (s != ARGS_OK)
+				return s;
+			continue;
+		}
+		const char *arg = c[1] != '\0' ? c + 1 : *i + 1 < argc ? argv[++*i] : nullptr;
+		if (arg == nullptr)
+			return fail(p, ARGS_USAGE, flag(*o) + " needs an argument");
+		return option(p, *o, arg);
+	}
+	return ARGS_OK;
+}
+
+// What goes with what, once every argument is read.
+args_status check(parse *p)
+{
+	args *a = p->a;
+	if (a->mode == MODE_SEARCH)
+		return ARGS_OK;
+	if (!a->sources.empty())
+		return fail(p, ARGS_USAGE, flag(*p->selected) + " takes no codes");
+	for (int i = 0; i < OPTION_COUNT; i++)
+		if (p->given[i] && !(OPTIONS[i].modes & in(a->mode)))
+			return fail(p, ARGS_USAGE, flag(OPTIONS[i]) + " has no meaning with " + flag(*p->selected));
+	return ARGS_OK;
+}
+
+}
+
+args_status args_parse(int argc, char **argv, args *a, std::string *why)
+{
+	*a = args{};
+	parse p{a, why, {}, nullptr};
+	// Options and operands in any order, the same on every platform,
+	// until "--"; "-" is an operand.
+	bool options = true;
+	for (int i = 1; i < argc; i++) {
+		const char *w = argv[i];
+		args_status s = ARGS_OK;
+		if (!options || w[0] != '-' || w[1] == '\0')
+			a->sources.push_back({w, std::strcmp(w, "-") == 0});
+		else if (std::strcmp(w, "--") == 0)
+			options = false;
+		else if (std::strcmp(w, "--help") == 0 || std::strcmp(w, "--version") == 0)
+			s = option(&p, *find_option(w[2] == 'h' ? 'h' : 'V'), nullptr);
+		else if (w[1] == '-')
+			s = fail(&p, ARGS_USAGE, std::string("unknown option '") + w + "'");
+		else
+			s = options_word(&p, argc, argv, &i);
+		if (s != ARGS_OK)
+			return s;
+	}
+	return check(&p);
+}
+
+std::string args_usage()
+{
+	std::string text;
+	for (int m = 0; m < MODE_COUNT; m++) {
+		text += m == 0 ? "usage: " : "       ";
+		text += diag_program;
+		const char *between = " ";
+		for (const option_spec &o : OPTIONS) {
+			if (!(o.modes & in(static_cast<args_mode>(m))))
+				continue;
+			std::string form = flag(o) + (o.arg ? std::string(" ") + o.arg : "");
+			if (o.selects) {
+				text += between + form;
+				between = " | ";
+			} else {
+				text += " [" + form + "]" + (o.repeats ? "..." : "");
+			}
+		}
+		text += MODE_OPERANDS[m];
+		text += '\n';
+	}
+	return text;
+}

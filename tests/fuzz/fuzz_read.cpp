@@ -1,0 +1,98 @@
+// Reading codes against a model: a line is taken as a code exactly when
+// it holds 12 letters or digits once its blanks and a final CR are gone,
+// and is no code, named by its row, unless it is then empty or "500".
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "read.h"
+
+namespace {
+
+void require(bool ok)
+{
+	if (!ok)
+		std::abort();
+}
+
+bool is_symbol(char c)
+{
+	return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::uint64_t model_key(const std::string &code)
+{
+	std::uint64_t key = 0;
+	for (char c : code) {
+		int v = c <= '9' ? c - '0' : c <= 'Z' ? c - 'A' + 10 : c - 'a' + 10;
+		key = key * 36 + static_cast<std::uint64_t>(v);
+	}
+	return key;
+}
+
+// UTF-16 as the model reads it: a byte for each unit, and any unit from
+// 80h up (a surrogate, alone or not, among them) a byte that is no symbol.
+std::string model_utf16(const std::string &text, bool big_endian)
+{
+	std::string out;
+	for (std::size_t i = 2; i + 1 < text.size(); i += 2) {
+		unsigned a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+		unsigned unit = big_endian ? a << 8 | b : b << 8 | a;
+		out += unit < 0x80 ? static_cast<char>(unit) : '\x80';
+	}
+	return out;
+}
+
+void check_model(std::string text, const read_result &r)
+{
+	if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)
+		text = model_utf16(text, text[0] == '\xFE');
+	else if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+		text.erase(0, 3);
+	if (!text.empty() && text.back() == '\x1A')
+		text.pop_back();
+	std::vector<std::uint64_t> keys;
+	std::vector<std::size_t> rows;
+	std::size_t row = 0;
+	for (std::size_t at = 0; at < text.size(); row++) {
+		std::size_t nl = text.find('\n', at);
+		std::string line = text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+		at = nl == std::string::npos ? text.size() : nl + 1;
+		while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+			line.pop_back();
+		line.erase(0, line.find_first_not_of(" \t") == std::string::npos ? line.size() : line.find_first_not_of(" \t"));
+		if (line.empty() || line == "500")
+			continue;
+		bool code = line.size() == 12;
+		for (char c : line)
+			code &= is_symbol(c);
+		if (code)
+			keys.push_back(model_key(line));
+		else
+			rows.push_back(row + 1);
+	}
+	require(r.keys == keys);
+	require(r.problems.size() == rows.size());
+	for (std::size_t i = 0; i < rows.size(); i++)
+		require(r.problems[i].row == rows[i]);
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+	std::string text(reinterpret_cast<const char *>(data), size);
+	read_result r{};
+	read_text(text, {"fuzz", true}, {2}, &r);
+	// Every line meant as a code is a key or a problem, in row order.
+	require(r.keys.size() + r.problems.size() == r.meant);
+	for (std::size_t i = 0; i < r.problems.size(); i++) {
+		require(r.problems[i].error == 0 && r.problems[i].row > 0);
+		require(i == 0 || r.problems[i - 1].row < r.problems[i].row);
+		require(r.problems[i].echo.size() <= 4 * READ_ECHO_MAX + 3);
+	}
+	check_model(text, r);
+	return 0;
+}
