@@ -167,14 +167,20 @@ void move(int from, int to)
 }
 
 // Runs the child with its standard output and error in new files, since
-// EXEC does no redirection; its exit code.
+// EXEC does no redirection, or its standard output closed where out is
+// null; its exit code.
 int run(const char *out, const char *err)
 {
 	int saved_out = duplicate(1), saved_err = duplicate(2);
-	int o = create(out), e = create(err);
-	move(o, 1);
+	int e = create(err);
+	if (out != nullptr) {
+		int o = create(out);
+		move(o, 1);
+		close(o);
+	} else {
+		close(1);
+	}
 	move(e, 2);
-	close(o);
 	close(e);
 	int code = exec_child();
 	move(saved_out, 1);
@@ -193,9 +199,10 @@ int main()
 	unsigned ax = 0x4A00, bx = 0x1000;
 	asm volatile("int $0x21" : "+a"(ax), "+b"(bx) : : "memory", "cc");
 	hook_install();
-	char codes[2];
+	char codes[3];
 	codes[0] = static_cast<char>('0' + run("A:\\OUT1.TXT", "ERR1.TXT"));
 	codes[1] = static_cast<char>('0' + run("OUT2.TXT", "ERR2.TXT"));
+	codes[2] = static_cast<char>('0' + run(nullptr, "ERR3.TXT"));
 	hook_remove();
 	int h = create("RC.TXT");
 	dos(0x4000, static_cast<unsigned>(h), sizeof codes, codes);

@@ -704,24 +704,26 @@ def test_find_list():
 def test_dos_launch():
     """randlist.com as another DOS program starts it (tests/dos_launcher.cpp).
 
-    Started with the direction flag set, twice in one session: onto a full
-    disk, then onto one with room, while the clock passes midnight between
-    two readings of the date."""
-    if not chosen("full disk, then midnight"):
+    Started with the direction flag set, three times in one session: onto
+    a full disk; onto one with room, while the clock passes midnight
+    between two readings of the date; with its standard output closed."""
+    if not chosen("full disk, midnight, a closed handle"):
         return
     status, out, err = run()
     if status != 0:
         fail(f"the launcher's session: status {status}, stderr {err!r}")
     files = {name: text.encode("latin-1") for name, text in json.loads(out).items()}
     codes = files.get("RC.TXT")
-    if codes != b"10":
-        fail(f"exit codes {codes!r}, expected 1 for the full disk, then 0")
+    if codes != b"101":
+        fail(f"exit codes {codes!r}, expected 1 for the full disk, 0, then 1 for the closed handle")
     if files.get("ERR1.TXT") != b"randlist: write error: No space left on device\r\n":
         fail(f"full disk: standard error {files.get('ERR1.TXT')!r}")
     if files.get("ERR2.TXT") != b"":
         fail(f"second run: standard error {files.get('ERR2.TXT')!r}")
     check_list("second run, at midnight", files.get("OUT2.TXT", b""), 0xEC80)
-    print("ok full disk, then the list of 2027-01-01T00:00:00Z")
+    if files.get("ERR3.TXT") != b"randlist: write error: Bad file descriptor\r\n":
+        fail(f"closed handle: standard error {files.get('ERR3.TXT')!r}")
+    print("ok full disk, the list of 2027-01-01T00:00:00Z, then a closed handle")
 
 
 GROUPS = {
