@@ -122,13 +122,13 @@ def chosen(label, platforms=None):
 
 
 def run(args=(), env=None, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-        preexec=None, restore_signals=True, data=None, program=None, cwd=None):
+        preexec=None, restore_signals=True, data=None, program=None, cwd=None, timeout=120):
     full_env = dict(os.environ)
     full_env.update(env or {})
     p = subprocess.run((program or command) + list(args), env=full_env, input=data,
                        stdin=None if data is not None else stdin, stdout=stdout,
                        stderr=subprocess.PIPE, preexec_fn=preexec, cwd=cwd,
-                       restore_signals=restore_signals, timeout=120)
+                       restore_signals=restore_signals, timeout=timeout)
     return p.returncode, p.stdout, p.stderr
 
 
@@ -630,7 +630,10 @@ def check_terminal():
     terminal: standard input is read as ever."""
     master, slave = pty.openpty()
     try:
-        got = run(["-b", "0"], stdin=slave)
+        try:
+            got = run(["-b", "0"], stdin=slave, timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("a terminal on standard input: it waits for typing")
         if got != (2, b"", usage_error(b"no codes given")):
             fail(f"a terminal on standard input: {got!r}")
         status, _, err = run(["-b", "0"], data=b"2FYPZPDTACLK\n", stdout=slave)
