@@ -31,6 +31,9 @@ struct option_spec {
 constexpr option_spec OPTIONS[] = {
 	{'j', "threads", in(MODE_SEARCH), false, false},
 	{'b', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
+	{'c', "column", in(MODE_SEARCH), false, false},
+	{'d', "char", in(MODE_SEARCH), false, false},
+	{'F', "format", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'f', "file", in(MODE_SEARCH), false, true},
 	{'l', "time", in(MODE_LIST), true, false},
 	{'o', "time", in(MODE_OVERLAP), true, false},
@@ -111,6 +114,25 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 	case 'b':
 		a->has_base = true;
 		return parse_time(arg, &a->base, p) ? ARGS_OK : ARGS_INVALID;
+	case 'c':
+		if (*arg == '\0' || (std::strspn(arg, "0123456789") == std::strlen(arg) && std::strtol(arg, nullptr, 10) == 0))
+			return fail(p, ARGS_USAGE, std::string("invalid column '") + arg +
+				"': expected a number from 1 or a header's name");
+		a->column = arg;
+		return ARGS_OK;
+	case 'd':
+		if (std::strlen(arg) != 1 || arg[0] == '"' || arg[0] == '\n' || arg[0] == '\r')
+			return fail(p, ARGS_USAGE, std::string("invalid separator '") + arg + "': expected one character");
+		a->separator = arg[0];
+		return ARGS_OK;
+	case 'F':
+		if (std::strcmp(arg, "text") == 0)
+			a->format = FORMAT_TEXT;
+		else if (std::strcmp(arg, "csv") == 0)
+			a->format = FORMAT_CSV;
+		else
+			return fail(p, ARGS_USAGE, std::string("invalid format '") + arg + "': expected text or csv");
+		return ARGS_OK;
 	case 'f':
 		a->sources.push_back({arg, true});
 		return ARGS_OK;
@@ -121,6 +143,7 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 		return parse_threads(arg, &a->threads, p) ? ARGS_OK : ARGS_INVALID;
 	case 'l':
 	case 'o':
+		a->mode_arg = arg;
 		return parse_time(arg, &a->mode_time, p) ? ARGS_OK : ARGS_INVALID;
 	case 'V':
 		return ARGS_VERSION;
@@ -154,6 +177,8 @@ args_status options_word(parse *p, int argc, char **argv, int *i)
 args_status check(parse *p)
 {
 	args *a = p->a;
+	if (a->separator != 0 && a->column == nullptr)
+		return fail(p, ARGS_USAGE, "-d has no meaning without -c");
 	if (a->mode == MODE_SEARCH)
 		return ARGS_OK;
 	if (!a->sources.empty())

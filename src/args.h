@@ -15,13 +15,20 @@ enum args_mode { MODE_SEARCH, MODE_LIST, MODE_OVERLAP, MODE_INFO, MODE_COUNT };
 // The most threads -j takes.
 constexpr int ARGS_THREADS_MAX = 1024;
 
+// How places are written: lines of text, or CSV rows for spreadsheets.
+enum args_format { FORMAT_TEXT, FORMAT_CSV };
+
 struct args {
 	args_mode mode;
 	std::vector<read_source> sources; // codes and files, in the order given
 	bool has_base, has_threads;
-	std::int64_t base;      // -b
-	std::int64_t mode_time; // -l's or -o's
-	int threads;            // -j
+	std::int64_t base;         // -b
+	std::int64_t mode_time;    // -l's or -o's
+	const char *mode_arg;      // the same as given
+	int threads;               // -j
+	const char *column;        // -c, or null
+	char separator;            // -d, or 0 to find it
+	args_format format;        // -F
 };
 
 enum args_status {

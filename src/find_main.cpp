@@ -69,22 +69,28 @@ int search()
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
 	platform_binary_stdin();
 	platform_keep_memory();
-	read_result input = read_codes(sources, {given.threads});
-	report_problems(input.problems);
+	bool csv = given.format == FORMAT_CSV;
+	if (csv)
+		platform_binary_stdout();
+	read_result input = read_codes(sources, {given.threads, given.column, given.separator, csv});
+	report_problems(input.problems, given.column, csv);
 	bool ok = input.problems.empty();
-	if (input.meant == 0 && ok) {
-		diag("no codes given");
-		return EXIT_TROUBLE;
-	}
 
 	std::size_t read = input.keys.size();
 	find_keys keys = find_unique(&input.keys, given.threads);
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
 		find_choose(keys.keys.size())->search(keys.keys, given.threads, &places);
-	report_places(places, given.base, given.threads);
+	bool missing = false;
+	if (csv)
+		missing = report_rows(input.rows, sources, keys, places, given.base, given.threads);
+	else
+		report_places(places, given.base, given.threads);
 	ok &= output_close();
-	bool missing = report_missing(keys, read, places, given.threads);
+	if (!csv)
+		missing = report_missing(keys, read, places, given.threads);
+	// An input with nothing meant as a code has nothing found.
+	missing |= input.meant == 0;
 	return !ok ? EXIT_TROUBLE : missing ? EXIT_NONE : 0;
 }
 
@@ -97,10 +103,15 @@ int write_list()
 
 int overlap_lists()
 {
+	bool csv = given.format == FORMAT_CSV;
+	if (csv)
+		platform_binary_stdout();
 	int n = overlap_find(static_cast<std::uint16_t>(given.mode_time), overlaps);
-	report_overlaps(overlaps, n, given.base);
+	report_overlaps(overlaps, n, given.base, csv);
 	if (!output_close())
 		return EXIT_TROUBLE;
+	if (n == 0)
+		diag("%s: no other list shares codes", given.mode_arg);
 	return n > 0 ? 0 : EXIT_NONE;
 }
 

@@ -88,6 +88,11 @@ void platform_binary_stdin()
 	_setmode(_fileno(stdin), _O_BINARY);
 }
 
+void platform_binary_stdout()
+{
+	_setmode(_fileno(stdout), _O_BINARY);
+}
+
 bool platform_stdin_is_terminal()
 {
 	DWORD mode;
@@ -123,6 +128,10 @@ int platform_cpus()
 #include <cstdint>
 
 void platform_binary_stdin()
+{
+}
+
+void platform_binary_stdout()
 {
 }
 

@@ -9,6 +9,9 @@
 // Reads standard input as bytes: no CR LF or Ctrl-Z is taken out.
 void platform_binary_stdin();
 
+// Writes standard output as bytes, a CR LF as it stands.
+void platform_binary_stdout();
+
 // Whether standard input is a terminal (a console on Windows, where the
 // C runtime calls NUL a terminal too).
 bool platform_stdin_is_terminal();

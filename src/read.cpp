@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <utility>
 
 #include "code.h"
+#include "csv.h"
 #include "platform.h"
 
 namespace {
@@ -54,35 +56,70 @@ std::string echo(const char *s, std::size_t n)
 	return out;
 }
 
-// Takes a line: its code's key onto *keys where it is one, and a count
-// in *meant unless it is blank or a list's count. False where it is no
-// code, with its echo in *echoed.
-bool take_line(const char *s, std::size_t n, std::vector<std::uint64_t> *keys, std::uint32_t *meant,
-	std::string *echoed)
+// The key of a code written plainly or in groups: LINE_LENGTH symbols,
+// with at most one '-' or blank between two of them; CODE_NONE if not.
+std::uint64_t grouped_key(const char *s, std::size_t n)
 {
-	trim(&s, &n);
-	if (n == 0 || (n == HEADER_LENGTH - 1 && std::memcmp(s, LIST_HEADER, n) == 0))
-		return true;
-	++*meant;
-	std::uint64_t key = n == LINE_LENGTH ? code_key(s) : CODE_NONE;
-	if (key == CODE_NONE) {
-		*echoed = echo(s, n);
-		return false;
+	if (n == LINE_LENGTH)
+		return code_key(s);
+	if (n < LINE_LENGTH || n > 2 * LINE_LENGTH - 1)
+		return CODE_NONE;
+	char symbols[LINE_LENGTH];
+	std::size_t k = 0;
+	for (std::size_t i = 0; i < n; i++) {
+		bool between = s[i] == '-' || s[i] == ' ';
+		if (between && i > 0 && i + 1 < n && s[i - 1] != '-' && s[i - 1] != ' ')
+			continue;
+		if (between || k == LINE_LENGTH)
+			return CODE_NONE;
+		symbols[k++] = s[i];
 	}
-	keys->push_back(key);
-	return true;
+	return k == LINE_LENGTH ? code_key(symbols) : CODE_NONE;
 }
 
-// A part of a file's text, whole lines, and what its lines held.
+// What a piece of text held: the codes' keys, the lines or cells that
+// were no code (row in the piece, echoed), the rows where they are kept,
+// and how many lines or records it had.
 struct piece {
 	const char *begin, *end;
 	std::vector<std::uint64_t> keys;
-	std::vector<std::pair<std::size_t, std::string>> invalid; // line in the piece, echoed
+	std::vector<std::pair<std::size_t, std::string>> invalid;
+	std::vector<read_row> rows;
 	std::size_t lines;
 	std::uint32_t meant;
 };
 
-void parse_piece(piece *p)
+// Takes a line or a cell, row of its piece. A blank line or a list's
+// count is no row; a blank cell is an empty one.
+void take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bool rows)
+{
+	const char *text = s;
+	std::size_t length = n;
+	trim(&s, &n);
+	read_status status;
+	std::uint64_t key = CODE_NONE;
+	if (n == 0 && cell) {
+		status = READ_EMPTY;
+	} else if (n == 0 || (!cell && n == HEADER_LENGTH - 1 && std::memcmp(s, LIST_HEADER, n) == 0)) {
+		return;
+	} else {
+		p->meant++;
+		key = grouped_key(s, n);
+		status = key == CODE_NONE ? READ_INVALID : READ_CODE;
+		if (status == READ_CODE)
+			p->keys.push_back(key);
+		else
+			p->invalid.push_back({row, echo(s, n)});
+	}
+	if (rows) {
+		// A line as read, but for the CR of its CR LF.
+		if (!cell && length > 0 && text[length - 1] == '\r')
+			length--;
+		p->rows.push_back({0, row, status, key, std::string(text, length)});
+	}
+}
+
+void parse_lines(piece *p, bool rows)
 {
 	// A code's line takes LINE_LENGTH bytes and a newline at the least.
 	p->keys.reserve(static_cast<std::size_t>(p->end - p->begin) / (LINE_LENGTH + 1) + 1);
@@ -90,32 +127,30 @@ void parse_piece(piece *p)
 	for (const char *s = p->begin; s < p->end; line++) {
 		auto nl = static_cast<const char *>(std::memchr(s, '\n', static_cast<std::size_t>(p->end - s)));
 		const char *end = nl ? nl : p->end;
-		std::string echoed;
-		if (!take_line(s, static_cast<std::size_t>(end - s), &p->keys, &p->meant, &echoed))
-			p->invalid.push_back({line, std::move(echoed)});
+		take(p, line, s, static_cast<std::size_t>(end - s), false, rows);
 		s = end + 1;
 	}
 	p->lines = line;
 }
 
-// The text cut into a piece for each thread, each of whole lines; one
-// piece for a small file.
-std::vector<piece> cut(const std::string &data, int threads)
+// The cells of column (from 0) of every record; a record with nothing in
+// it at all is no row.
+void parse_records(piece *p, char separator, std::size_t column, bool rows)
 {
-	constexpr std::size_t PIECE_MIN = 1 << 20;
-	std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), data.size() / PIECE_MIN + 1);
-	std::vector<piece> pieces(n);
-	const char *at = data.data(), *end = data.data() + data.size();
-	for (std::size_t i = 0; i < n; i++) {
-		pieces[i].begin = at;
-		at = data.data() + data.size() * (i + 1) / n;
-		if (at < pieces[i].begin)
-			at = pieces[i].begin;
-		auto nl = static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-		at = nl ? nl + 1 : end;
-		pieces[i].end = at;
+	std::string cell;
+	std::size_t record = 0;
+	for (const char *s = p->begin; s < p->end; record++) {
+		const char *start = s;
+		bool has;
+		s = csv_cell(s, p->end, separator, column, &cell, &has);
+		std::size_t n = static_cast<std::size_t>(s - start);
+		if (n == 0 || (n == 1 && *start == '\n') || (n == 2 && start[0] == '\r' && start[1] == '\n'))
+			continue;
+		if (!has)
+			cell.clear();
+		take(p, record, cell.data(), cell.size(), true, rows);
 	}
-	return pieces;
+	p->lines = record;
 }
 
 void put_utf8(std::string *out, std::uint32_t c)
@@ -190,43 +225,140 @@ void decode(std::string *data)
 		data->pop_back();
 }
 
-void read_operand(const read_source &source, read_result *r)
+// The text from begin to end cut into a piece for each thread, each of
+// whole lines, or of whole records where csv is set; one piece for a
+// small text.
+std::vector<piece> cut(const char *begin, const char *end, bool csv, int threads)
 {
-	std::string echoed;
-	if (!take_line(source.arg, std::strlen(source.arg), &r->keys, &r->meant, &echoed))
-		r->problems.push_back({source, 0, 0, std::move(echoed)});
+	constexpr std::size_t PIECE_MIN = 1 << 20;
+	auto size = static_cast<std::size_t>(end - begin);
+	std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), size / PIECE_MIN + 1);
+	std::vector<const char *> at(n + 1);
+	for (std::size_t i = 0; i <= n; i++)
+		at[i] = begin + size * i / n;
+	// Whether each cut point is inside quotes: the parity of the quotes
+	// before it, counted on every thread.
+	std::vector<std::size_t> quotes(n);
+	if (csv)
+		platform_parallel(threads, static_cast<int>(n), [&](int i) {
+			auto k = static_cast<std::size_t>(i);
+			quotes[k] = static_cast<std::size_t>(std::count(at[k], at[k + 1], '"'));
+		});
+	std::vector<piece> pieces(n);
+	const char *from = begin;
+	bool quoted = false;
+	for (std::size_t i = 0; i < n; i++) {
+		pieces[i].begin = from;
+		const char *to = end;
+		if (i + 1 < n) {
+			quoted ^= (quotes[i] & 1) != 0;
+			if (csv) {
+				to = csv_next_record(at[i + 1], end, quoted);
+			} else {
+				auto nl = static_cast<const char *>(std::memchr(at[i + 1], '\n', static_cast<std::size_t>(end - at[i + 1])));
+				to = nl ? nl + 1 : end;
+			}
+			to = std::max(to, from);
+		}
+		pieces[i].end = from = to;
+	}
+	return pieces;
 }
 
-void read_file(const read_source &source, read_options options, read_result *r)
+// The column's index where it names one: a number from 1, or the first
+// cell of the header record at *text that equals it, blanks around
+// either aside, which *text is then moved past. -1 if the header has none.
+long find_column(const char *column, const char **text, const char *end, char separator)
 {
-	bool is_stdin = std::strcmp(source.arg, "-") == 0;
+	if (std::strspn(column, "0123456789") == std::strlen(column))
+		return std::strtol(column, nullptr, 10) - 1;
+	std::size_t want_n = std::strlen(column);
+	trim(&column, &want_n);
+	std::vector<std::string> cells;
+	*text = csv_record(*text, end, separator, &cells);
+	for (std::size_t i = 0; i < cells.size(); i++) {
+		const char *c = cells[i].data();
+		std::size_t n = cells[i].size();
+		trim(&c, &n);
+		if (n == want_n && std::memcmp(c, column, n) == 0)
+			return static_cast<long>(i);
+	}
+	return -1;
+}
+
+void read_operand(const std::vector<read_source> &sources, std::uint32_t source, std::size_t number,
+	read_options options, read_result *r)
+{
+	const char *arg = sources[source].arg;
+	piece p{};
+	take(&p, 0, arg, std::strlen(arg), false, options.rows);
+	r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
+	r->meant += p.meant;
+	for (auto &invalid : p.invalid)
+		r->problems.push_back({PROBLEM_INVALID, sources[source], 0, 0, std::move(invalid.second)});
+	for (read_row &row : p.rows) {
+		row.source = source;
+		row.row = number;
+		r->rows.push_back(std::move(row));
+	}
+}
+
+void read_file(const std::vector<read_source> &sources, std::uint32_t source, read_options options,
+	read_result *r)
+{
+	const char *path = sources[source].arg;
+	bool is_stdin = std::strcmp(path, "-") == 0;
 	errno = 0;
-	std::FILE *f = is_stdin ? stdin : std::fopen(source.arg, "rb");
+	std::FILE *f = is_stdin ? stdin : std::fopen(path, "rb");
 	std::string data;
 	bool read = f != nullptr && read_all(f, &data);
 	int err = errno != 0 ? errno : EIO;
 	if (f != nullptr && !is_stdin)
 		std::fclose(f);
 	if (!read)
-		r->problems.push_back({source, 0, err, {}});
-	read_text(std::move(data), source, options, r);
+		r->problems.push_back({PROBLEM_FILE, sources[source], 0, err, {}});
+	read_text(std::move(data), sources, source, options, r);
 }
 
 }
 
-void read_text(std::string data, const read_source &source, read_options options, read_result *r)
+void read_text(std::string data, const std::vector<read_source> &sources, std::uint32_t source,
+	read_options options, read_result *r)
 {
 	decode(&data);
-	std::vector<piece> pieces = cut(data, options.threads);
+	const char *begin = data.data(), *end = data.data() + data.size();
+	bool csv = options.column != nullptr;
+	char separator = options.separator != 0 ? options.separator : csv_separator(begin, end);
+	long column = 0;
+	std::size_t line = 1;
+	if (csv && !data.empty()) {
+		const char *header = begin;
+		column = find_column(options.column, &begin, end, separator);
+		line += begin != header;
+		if (column < 0) {
+			r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, 0, {}});
+			return;
+		}
+	}
+	std::vector<piece> pieces = cut(begin, end, csv, options.threads);
 	platform_parallel(options.threads, static_cast<int>(pieces.size()), [&](int i) {
-		parse_piece(&pieces[static_cast<std::size_t>(i)]);
+		piece *p = &pieces[static_cast<std::size_t>(i)];
+		if (csv)
+			parse_records(p, separator, static_cast<std::size_t>(column), options.rows);
+		else
+			parse_lines(p, options.rows);
 	});
 	platform_reserve(&r->keys, r->keys.size() + data.size() / (LINE_LENGTH + 1));
-	std::size_t line = 1;
 	for (piece &p : pieces) {
 		for (auto &invalid : p.invalid)
-			r->problems.push_back({source, line + invalid.first, 0, std::move(invalid.second)});
+			r->problems.push_back({PROBLEM_INVALID, sources[source], line + invalid.first, 0,
+				std::move(invalid.second)});
 		r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
+		for (read_row &row : p.rows) {
+			row.source = source;
+			row.row += line;
+			r->rows.push_back(std::move(row));
+		}
 		r->meant += p.meant;
 		line += p.lines;
 	}
@@ -235,11 +367,12 @@ void read_text(std::string data, const read_source &source, read_options options
 read_result read_codes(const std::vector<read_source> &sources, read_options options)
 {
 	read_result r{};
-	for (const read_source &s : sources) {
-		if (s.file)
-			read_file(s, options, &r);
+	std::size_t operands = 0;
+	for (std::uint32_t i = 0; i < sources.size(); i++) {
+		if (sources[i].file)
+			read_file(sources, i, options, &r);
 		else
-			read_operand(s, &r);
+			read_operand(sources, i, ++operands, options, &r);
 	}
 	return r;
 }

@@ -1,5 +1,6 @@
 // Reading codes as randlist-find takes them: one a line, from operands,
-// files and standard input, lists as randlist wrote them included.
+// files and standard input, lists as randlist wrote them included, or
+// one a row from a column of a spreadsheet's CSV text.
 #ifndef READ_H
 #define READ_H
 
@@ -15,25 +16,43 @@ struct read_source {
 	bool file;
 };
 
-// How sources are read.
 struct read_options {
 	int threads;
+	const char *column; // the files' CSV column: a number from 1, or a header's name; null for lines
+	char separator;     // the CSV separator, or 0 to find it
+	bool rows;          // whether to keep a read_row for each row
 };
 
-// What could not be read: a file, where error is its errno, or else an
-// invalid line, at row (from 1) of the file, or an operand where the
-// source's file is not set.
+enum read_problem_kind {
+	PROBLEM_FILE,      // a file could not be read: error is its errno
+	PROBLEM_INVALID,   // a line or cell is no code
+	PROBLEM_NO_COLUMN, // a file's header has no cell named as the column
+};
+
 struct read_problem {
+	read_problem_kind kind;
 	read_source source;
-	std::size_t row;
+	std::size_t row;  // from 1, in the file; 0 for an operand
 	int error;
 	std::string echo; // the line, escaped to show on one line, and cut
 };
 
+enum read_status { READ_CODE, READ_INVALID, READ_EMPTY };
+
+// A line or cell that was read, as output for spreadsheets shows it.
+struct read_row {
+	std::uint32_t source; // its index among the sources
+	std::size_t row;      // as in messages, or an operand's number among the operands
+	read_status status;
+	std::uint64_t key;    // the code's, where status is READ_CODE
+	std::string text;     // as read, blanks and all
+};
+
 struct read_result {
 	std::vector<std::uint64_t> keys;     // every well-formed code's, in order
-	std::uint32_t meant;                 // lines neither blank nor a list's count
+	std::uint32_t meant;                 // lines and cells meant as codes
 	std::vector<read_problem> problems;  // in the order met
+	std::vector<read_row> rows;          // where options.rows asks for them
 };
 
 // Longer invalid lines are cut in an echo, which ends in "..." then.
@@ -41,7 +60,8 @@ constexpr std::size_t READ_ECHO_MAX = 40;
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options);
 
-// Reads data as the text of a file that source names, into *r.
-void read_text(std::string data, const read_source &source, read_options options, read_result *r);
+// Reads data as the text of a file that sources[source] names, into *r.
+void read_text(std::string data, const std::vector<read_source> &sources, std::uint32_t source,
+	read_options options, read_result *r);
 
 #endif

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "buckets.h"
 #include "code.h"
+#include "csv.h"
 #include "diag.h"
 #include "output.h"
 #include "platform.h"
@@ -18,6 +20,14 @@ namespace {
 // Lines a thread formats at a time, and room for the longest of them.
 constexpr std::size_t CHUNK_LINES = 1 << 14;
 constexpr std::size_t LINE_ROOM = 48;
+// Rows for spreadsheets end in CR LF on every platform.
+constexpr char CSV_END[] = "\r\n";
+
+void write_chunks(const std::vector<std::string> &chunks)
+{
+	for (const std::string &text : chunks)
+		output_put(text.data(), text.size());
+}
 
 void put_number(std::string *out, unsigned n)
 {
@@ -61,11 +71,15 @@ std::vector<std::string> in_chunks(std::size_t n, int threads,
 
 }
 
-void report_problems(const std::vector<read_problem> &problems)
+void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv)
 {
 	for (const read_problem &p : problems) {
-		if (p.error != 0)
+		if (p.kind == PROBLEM_FILE)
 			diag("%s: %s", p.source.arg, std::strerror(p.error));
+		else if (p.kind == PROBLEM_NO_COLUMN)
+			diag("%s: no column '%s'", p.source.arg, column);
+		else if (csv)
+			continue;
 		else if (p.source.file)
 			diag("%s:%llu: invalid code '%s': expected %d letters or digits", p.source.arg,
 				static_cast<unsigned long long>(p.row), p.echo.c_str(), LINE_LENGTH);
@@ -87,8 +101,7 @@ void report_places(const std::vector<find_place> &places, std::int64_t base, int
 		put_latest(text, base, p.seed);
 		*text += '\n';
 	});
-	for (const std::string &text : chunks)
-		output_put(text.data(), text.size());
+	write_chunks(chunks);
 }
 
 bool report_missing(const find_keys &keys, std::size_t read, const std::vector<find_place> &places,
@@ -118,19 +131,81 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 	return missing;
 }
 
-void report_overlaps(const overlap *overlaps, int n, std::int64_t base)
+bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
+	const find_keys &keys, const std::vector<find_place> &places, std::int64_t base, int threads)
+{
+	// Each key's places, in order.
+	std::vector<std::size_t> start(keys.keys.size() + 1);
+	std::vector<std::size_t> by_key(places.size());
+	buckets_sort(places.size(), keys.keys.size(), start.data(), [](std::size_t i) { return i; },
+		[&](std::size_t i) { return places[i].key_index; },
+		[&](std::size_t i, std::size_t at) { by_key[at] = i; });
+	static const char *const STATUS[] = {"found", "invalid", "empty"};
+	std::vector<char> missing((rows.size() + CHUNK_LINES - 1) / CHUNK_LINES);
+	std::string header = std::string("source,row,text,code,status,seed,entry,second") + CSV_END;
+	output_put(header.data(), header.size());
+	auto chunks = in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
+		const read_row &r = rows[i];
+		std::string front;
+		const read_source &s = sources[r.source];
+		if (s.file)
+			csv_put(&front, s.arg, std::strlen(s.arg));
+		front += ',';
+		put_number(&front, static_cast<unsigned>(r.row));
+		front += ',';
+		csv_put(&front, r.text.data(), r.text.size());
+		front += ',';
+		std::size_t k = 0, first = 0, last = 0;
+		if (r.status == READ_CODE) {
+			put_code(&front, r.key);
+			k = static_cast<std::size_t>(std::lower_bound(keys.keys.begin(), keys.keys.end(), r.key) -
+				keys.keys.begin());
+			first = start[k];
+			last = start[k + 1];
+		}
+		front += ',';
+		if (r.status == READ_CODE && first == last) {
+			*text += front + "not found,,," + CSV_END;
+			missing[i / CHUNK_LINES] = true;
+			return;
+		}
+		if (r.status != READ_CODE) {
+			*text += front + STATUS[r.status] + ",,," + CSV_END;
+			return;
+		}
+		for (std::size_t j = first; j < last; j++) {
+			const find_place &p = places[by_key[j]];
+			*text += front;
+			*text += "found,";
+			put_number(text, p.seed);
+			*text += ',';
+			put_number(text, p.entry);
+			*text += ',';
+			put_latest(text, base, p.seed);
+			*text += CSV_END;
+		}
+	});
+	write_chunks(chunks);
+	return std::find(missing.begin(), missing.end(), true) != missing.end();
+}
+
+void report_overlaps(const overlap *overlaps, int n, std::int64_t base, bool csv)
 {
 	std::string text;
+	char gap = csv ? ',' : ' ';
+	const char *end = csv ? CSV_END : "\n";
+	if (csv)
+		text = std::string("seed,second,shared,offset") + CSV_END;
 	for (int i = 0; i < n; i++) {
 		int k = overlaps[i].offset;
 		put_number(&text, overlaps[i].seed);
-		text += ' ';
+		text += gap;
 		put_latest(&text, base, overlaps[i].seed);
-		text += ' ';
+		text += gap;
 		put_number(&text, static_cast<unsigned>(LINE_COUNT - std::abs(k)));
-		text += ' ';
+		text += gap;
 		text += std::to_string(k);
-		text += '\n';
+		text += end;
 	}
 	output_put(text.data(), text.size());
 }

@@ -11,8 +11,9 @@
 #include "overlap.h"
 #include "read.h"
 
-// A line on standard error for each source or line that could not be read.
-void report_problems(const std::vector<read_problem> &problems);
+// A line on standard error for each source, line or cell that could not
+// be read; but for the invalid codes, which the rows of csv show.
+void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv);
 
 // "code seed entry time" on standard output for each place, in order;
 // time is the latest second at or before base that gives the seed.
@@ -24,7 +25,14 @@ void report_places(const std::vector<find_place> &places, std::int64_t base, int
 bool report_missing(const find_keys &keys, std::size_t read, const std::vector<find_place> &places,
 	int threads);
 
-// "seed time shared offset" on standard output for each of n overlaps.
-void report_overlaps(const overlap *overlaps, int n, std::int64_t base);
+// For spreadsheets, "source,row,text,code,status,seed,entry,second"
+// after a header row: a row for each row read, in order, and one for each
+// place of a code in several lists. Whether some code was not found.
+bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
+	const find_keys &keys, const std::vector<find_place> &places, std::int64_t base, int threads);
+
+// "seed time shared offset" on standard output for each of n overlaps,
+// or "seed,second,shared,offset" rows after a header row where csv is set.
+void report_overlaps(const overlap *overlaps, int n, std::int64_t base, bool csv);
 
 #endif

@@ -363,9 +363,10 @@ def program_name():
 # no code with another list, come from a separate program that made all
 # 65,536 lists once.
 B = ["-b", "2026-01-01T00:00:00Z"]
-USAGE = (b"usage: randlist-find [-j threads] [-b time] [-f file]... [code ...]\n"
+USAGE = (b"usage: randlist-find [-j threads] [-b time] [-c column] [-d char] [-F format] [-f file]... "
+         b"[code ...]\n"
          b"       randlist-find -l time\n"
-         b"       randlist-find [-b time] -o time\n"
+         b"       randlist-find [-b time] [-F format] -o time\n"
          b"       randlist-find -h | -V\n")
 BAD_TIME = (b"': expected Unix seconds, @seconds, or a date and time such as "
             b"2026-12-23T07:00:00Z or 2026-12-23 08:00:00+01:00, within the years 0000 to 9999 UTC\n")
@@ -432,14 +433,14 @@ FIND = [
     ("-o ahead", B + ["-o", "23912"], 0, b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
     ("-o behind, ISO time", B + ["-o", "1970-01-01T07:10:44Z"], 0,
      b"23912 2025-12-31T17:29:12Z 499 -1\n", b""),
-    ("-o, no overlap", ["-o", "0"], 1, b"", b""),
+    ("-o, no overlap", ["-o", "0"], 1, b"", b"randlist-find: 0: no other list shares codes\n"),
     ("options after codes", ["2FYPZPDTACLK", "-j", "2", "-b", "0"], 0, SEED0_1, b""),
     ("options joined to their values", ["-b0", "-j2", "2FYPZPDTACLK"], 0, SEED0_1, b""),
     ("-- ends the options", ["-b", "0", "--", "-b"], 2, b"", invalid(b"-b")),
     ("RFC 3339 times", ["-b", "2026-01-01 01:00:00.75+01:00", "-o", "@23912"], 0,
      b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
-    ("no codes on standard input", [], 2, b"", b"randlist-find: no codes given\n"),
-    ("-b alone", ["-b", "0"], 2, b"", b"randlist-find: no codes given\n"),
+    ("no codes on standard input: nothing found", [], 1, b"", b""),
+    ("-b alone", ["-b", "0"], 1, b"", b""),
     ("-h", ["-h"], 0, USAGE, b""),
     ("--help", ["2FYPZPDTACLK", "--help"], 0, USAGE, b""),
     ("-V", ["-V"], 0, b"randlist-find 1.0\n", b""),
@@ -553,8 +554,7 @@ def test_find_input():
         ("duplicates across operands and files", b"ZZZZZZZZZZZ0\n2FYPZPDTACLK\n",
          ["2fypzpdtaclk", "-f", "codes.txt", "ZZZZZZZZZZZ0", "ZZZZZZZZZZZ1", "-f", "codes.txt"], None, 1,
          SEED0_1, not_found),
-        ("count lines only", b"500\n500\r\n\n", ["-f", "codes.txt"], None, 2, b"",
-         b"randlist-find: no codes given\n"),
+        ("count lines only: nothing found", b"500\n500\r\n\n", ["-f", "codes.txt"], None, 1, b"", b""),
         ("20,000 codes not found", b"\n".join(many), ["-f", "codes.txt"], None, 1, b"", many_err),
         ("a file read in pieces", big, ["-j", "4", "-f", "codes.txt"], None, 2, found0 + found1, big_err),
         ("UTF-16 big-endian", "\ufeffGOVMX3QQ7TI9\r\n".encode("utf-16-be"), ["-f", "codes.txt"], None, 0,
@@ -675,6 +675,136 @@ def test_find_limits():
             print("ok memory that runs out")
 
 
+# tests/redeemed.csv, a spreadsheet's export: a byte-order mark, CR LF,
+# every cell quoted, a separator, a newline and doubled quotes inside
+# quotes, an empty cell, codes in groups and in lower case, a code in
+# two lists, one in none, one ill-formed and one twice. Its places with
+# -b 0 are those of the FIND table.
+REDEEMED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "redeemed.csv")
+CSV_HEAD = b"source,row,text,code,status,seed,entry,second\r\n"
+REDEEMED_ROWS = (
+    b"redeemed.csv,2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n"
+    b"redeemed.csv,3,t4ay-ykwl-31r7,T4AYYKWL31R7,found,42405,500,1969-12-31T17:34:29Z\r\n"
+    b"redeemed.csv,4,,,empty,,,\r\n"
+    b"redeemed.csv,5,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,\r\n"
+    b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,23912,2,1969-12-31T12:26:16Z\r\n"
+    b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,25844,1,1969-12-31T12:58:28Z\r\n"
+    b"redeemed.csv,7,AB-12,,invalid,,,\r\n"
+    b"redeemed.csv,8,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n")
+REDEEMED_FOUND = (SEED0_1 + b"Y61XK8TLPEEE 23912 2 1969-12-31T12:26:16Z\n"
+                  b"Y61XK8TLPEEE 25844 1 1969-12-31T12:58:28Z\n"
+                  b"T4AYYKWL31R7 42405 500 1969-12-31T17:34:29Z\n")
+
+FIND_CSV = [
+    # (label, file's bytes as codes.txt, or None; arguments, after -b 0 but with -l; standard
+    #  input; status, stdout, stderr). tests/redeemed.csv is there too.
+    ("a column by its header, rows for a spreadsheet", None, ["-c", "Voucher code", "-F", "csv", "-f", "redeemed.csv"],
+     None, 2, CSV_HEAD + REDEEMED_ROWS, b""),
+    ("a column by its header, as text", None, ["-c", " Voucher code ", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
+     invalid(b"AB-12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+    ("a column by number: the header is a row", None, ["-c", "2", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
+     invalid(b"Voucher code", b"redeemed.csv:1: ") + invalid(b"AB-12", b"redeemed.csv:7: ")
+     + b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+    ("no such column", None, ["-c", "Code", "-f", "redeemed.csv"], None, 2, b"",
+     b"randlist-find: redeemed.csv: no column 'Code'\n"),
+    ("semicolons, found in the first row, on standard input", None, ["-c", "code", "-F", "csv"],
+     b"code;note\n2fypzpdtaclk;\"a;b\"\n", 0, CSV_HEAD +
+     b"-,2,2fypzpdtaclk,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n", b""),
+    ("tabs", b"n\tcode\n1\tGOVMX3QQ7TI9\n", ["-c", "code", "-f", "codes.txt"], None, 0,
+     b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n", b""),
+    ("a separator given", b"code;a,b,c\n2FYPZPDTACLK;x\n", ["-d", ";", "-c", "code", "-f", "codes.txt"], None, 0,
+     SEED0_1, b""),
+    ("UTF-16, as PowerShell writes it", "\ufeffcode,n\r\nGOVMX3QQ7TI9,1\r\n".encode("utf-16-le"),
+     ["-c", "code", "-f", "codes.txt"], None, 0, b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n", b""),
+    ("a header and no rows: nothing found", b"\"Voucher code\"\r\n", ["-c", "Voucher code", "-F", "csv",
+     "-f", "codes.txt"], None, 1, CSV_HEAD, b""),
+    ("an empty file: nothing found", b"", ["-f", "codes.txt"], None, 1, b"", b""),
+    ("rows for operands and a plain file", b" 2FYPZPDTACLK \r\n500\n\nZZZZ\n",
+     ["-F", "csv", "ABCD-EFGH-IJKL", "-f", "codes.txt", "2FYPZPDTACLK"], None, 2, CSV_HEAD +
+     b",1,ABCD-EFGH-IJKL,ABCDEFGHIJKL,not found,,,\r\n"
+     b"codes.txt,1, 2FYPZPDTACLK ,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n"
+     b"codes.txt,4,ZZZZ,,invalid,,,\r\n"
+     b",2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n", b""),
+    ("codes in groups", None, ["2FYP-ZPDT-ACLK", "2fyp zpdt aclk", "2-F-Y-P-Z-P-D-T-A-C-L-K", "2FYP--ZPDTACLK",
+     "2FYPZPDTACLK-"], None, 2, SEED0_1, invalid(b"2FYP--ZPDTACLK") + invalid(b"2FYPZPDTACLK-")),
+    ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
+     b"seed,second,shared,offset\r\n25844,1969-12-31T12:58:28Z,499,1\r\n", b""),
+    ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
+     b"seed,second,shared,offset\r\n", b"randlist-find: 0: no other list shares codes\n"),
+    ("-F of no format", None, ["-F", "xml", "2FYPZPDTACLK"], None, 2, b"",
+     usage_error(b"invalid format 'xml': expected text or csv")),
+    ("-F with -l", None, ["-F", "csv", "-l", "0"], None, 2, b"", usage_error(b"-F has no meaning with -l")),
+    ("-c twice", None, ["-c", "1", "-c", "2"], None, 2, b"", usage_error(b"-c given twice")),
+    ("-c 0", None, ["-c", "0", "-f", "redeemed.csv"], None, 2, b"",
+     usage_error(b"invalid column '0': expected a number from 1 or a header's name")),
+    ("-d without -c", None, ["-d", ";", "2FYPZPDTACLK"], None, 2, b"", usage_error(b"-d has no meaning without -c")),
+    ("-d of two characters", None, ["-c", "1", "-d", ";;"], None, 2, b"",
+     usage_error(b"invalid separator ';;': expected one character")),
+]
+
+
+def test_find_csv():
+    """Codes from a column of a spreadsheet, and rows for one."""
+    with open(REDEEMED, "rb") as f:
+        redeemed = f.read()
+    for label, content, args, data, status, out, err in FIND_CSV:
+        if not chosen(label):
+            continue
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "redeemed.csv"), "wb") as f:
+                f.write(redeemed)
+            if content is not None:
+                with open(os.path.join(d, "codes.txt"), "wb") as f:
+                    f.write(content)
+            got = run(([] if "-l" in args else ["-b", "0"]) + args, cwd=d, data=data)
+        # Rows for spreadsheets end in CR LF everywhere; text as the platform has it.
+        if crlf:
+            got = (got[0], got[1] if got[1].startswith((b"source,", b"seed,")) else got[1].replace(b"\r\n", b"\n"),
+                   got[2].replace(b"\r\n", b"\n"))
+        if got != (status, out, err):
+            fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
+                 f"expected {status}, {out[:300]!r}, {err[:300]!r}")
+        print("ok", label)
+    if chosen("a spreadsheet read in pieces"):
+        check_csv_pieces()
+
+
+def check_csv_pieces():
+    """Some 5 MB of CSV read in four pieces with -j 4, cells with quoted
+    newlines and separators at every cut; the expected rows come from
+    Python's own CSV reader and the formula's lists."""
+    import csv
+    import io
+    codes = formula_list(0) + formula_list(1)
+    lines = ["code,note"]
+    for i in range(100000):
+        code = codes[i % 1000].decode() if i % 97 == 0 else "ZZZZ%08d" % i
+        lines.append('%s,"note %d, on ""two""\r\nlines"' % (code, i))
+    lines.append("AB-12,x")
+    text = ("\r\n".join(lines) + "\r\n").encode()
+    status, out, err = run(["-b", "0", "-j", "4", "-c", "code", "-F", "csv"], data=text)
+    want = [CSV_HEAD]
+    for n, row in enumerate(csv.reader(io.StringIO(text.decode(), newline="")), 1):
+        if n == 1:
+            continue
+        code = row[0].encode()
+        if code == b"AB-12":
+            want.append(b"-,%d,AB-12,,invalid,,,\r\n" % n)
+            continue
+        seeds = [s for s in (0, 1) if code in formula_list(s)]
+        if not seeds:
+            want.append(b"-,%d,%s,%s,not found,,,\r\n" % (n, code, code))
+        for s in seeds:
+            when = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(-((-s) % 65536))).encode()
+            want.append(b"-,%d,%s,%s,found,%d,%d,%s\r\n" % (n, code, code, s, formula_list(s).index(code) + 1, when))
+    want = b"".join(want)
+    if (status, err) != (2, b"") or out != want:
+        diff = next((i for i, (a, b) in enumerate(zip(out, want)) if a != b), min(len(out), len(want)))
+        fail(f"a spreadsheet read in pieces: status {status}, stderr {err[:200]!r}, "
+             f"first difference at byte {diff}: {out[diff - 60:diff + 60]!r} against {want[diff - 60:diff + 60]!r}")
+    print("ok a spreadsheet read in pieces")
+
+
 def test_find_list():
     """-l gives the pinned lists, and the list randlist wrote in that second."""
     if chosen("pinned lists"):
@@ -742,6 +872,7 @@ GROUPS = {
     "find_list": test_find_list,
     "find_input": test_find_input,
     "find_limits": test_find_limits,
+    "find_csv": test_find_csv,
 }
 
 

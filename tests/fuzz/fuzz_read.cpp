@@ -1,6 +1,7 @@
 // Reading codes against a model: a line is taken as a code exactly when
 // it holds 12 letters or digits once its blanks and a final CR are gone,
-// and is no code, named by its row, unless it is then empty or "500".
+// with at most one '-' or blank between two of them, and is no code,
+// named by its row, unless it is then empty or "500".
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,11 +66,18 @@ void check_model(std::string text, const read_result &r)
 		line.erase(0, line.find_first_not_of(" \t") == std::string::npos ? line.size() : line.find_first_not_of(" \t"));
 		if (line.empty() || line == "500")
 			continue;
-		bool code = line.size() == 12;
-		for (char c : line)
-			code &= is_symbol(c);
-		if (code)
-			keys.push_back(model_key(line));
+		std::string symbols;
+		bool code = true;
+		for (std::size_t i = 0; i < line.size(); i++) {
+			bool between = (line[i] == '-' || line[i] == ' ') && i > 0 && i + 1 < line.size() &&
+				is_symbol(line[i - 1]) && is_symbol(line[i + 1]);
+			if (is_symbol(line[i]))
+				symbols += line[i];
+			else if (!between)
+				code = false;
+		}
+		if (code && symbols.size() == 12)
+			keys.push_back(model_key(symbols));
 		else
 			rows.push_back(row + 1);
 	}
@@ -85,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
 	std::string text(reinterpret_cast<const char *>(data), size);
 	read_result r{};
-	read_text(text, {"fuzz", true}, {2}, &r);
+	read_text(text, {{"fuzz", true}}, 0, {2, nullptr, 0, false}, &r);
 	// Every line meant as a code is a key or a problem, in row order.
 	require(r.keys.size() + r.problems.size() == r.meant);
 	for (std::size_t i = 0; i < r.problems.size(); i++) {
