@@ -30,6 +30,8 @@ struct option_spec {
 // after its others.
 constexpr option_spec OPTIONS[] = {
 	{'j', "threads", in(MODE_SEARCH), false, false},
+	{'L', nullptr, in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
+	{'a', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'b', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'c', "column", in(MODE_SEARCH), false, false},
 	{'d', "char", in(MODE_SEARCH), false, false},
@@ -74,8 +76,9 @@ bool parse_time(const char *arg, std::int64_t *t, parse *p)
 	if (timestamp_parse(arg, t))
 		return true;
 	fail(p, ARGS_INVALID, std::string("invalid time '") + arg + "': expected Unix seconds, @seconds, or a "
-		"date and time such as 2026-12-23T07:00:00Z or 2026-12-23 08:00:00+01:00, within the years "
-		"0000 to 9999 UTC");
+		"date and time such as 2026-12-23T07:00:00Z, 2026-12-23 08:00:00+01:00 or 2026-12-23 08:00:00 "
+		"(local time), within the years 0000 to 9999 UTC; a local time that the clock skips needs its "
+		"zone or offset");
 	return false;
 }
 
@@ -111,6 +114,12 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 				a->mode = static_cast<args_mode>(m);
 	}
 	switch (o.letter) {
+	case 'a':
+		a->has_start = true;
+		return parse_time(arg, &a->start, p) ? ARGS_OK : ARGS_INVALID;
+	case 'L':
+		a->local = true;
+		return ARGS_OK;
 	case 'b':
 		a->has_base = true;
 		return parse_time(arg, &a->base, p) ? ARGS_OK : ARGS_INVALID;

@@ -21,7 +21,8 @@ enum args_format { FORMAT_TEXT, FORMAT_CSV };
 struct args {
 	args_mode mode;
 	std::vector<read_source> sources; // codes and files, in the order given
-	bool has_base, has_threads;
+	bool has_start, has_base, has_threads;
+	std::int64_t start;        // -a
 	std::int64_t base;         // -b
 	std::int64_t mode_time;    // -l's or -o's
 	const char *mode_arg;      // the same as given
@@ -29,6 +30,7 @@ struct args {
 	const char *column;        // -c, or null
 	char separator;            // -d, or 0 to find it
 	args_format format;        // -F
+	bool local;                // -L
 };
 
 enum args_status {

@@ -55,6 +55,19 @@ overlap overlaps[OVERLAP_MAX];
 	std::exit(output_close() ? 0 : EXIT_TROUBLE);
 }
 
+timestamp_window window()
+{
+	return {given.has_start, given.start, given.base, given.local};
+}
+
+report_seconds seconds_of(const std::vector<find_place> &places)
+{
+	std::vector<char> used(RANDOM_SEED_COUNT);
+	for (const find_place &p : places)
+		used[p.seed] = true;
+	return report_seconds_of(used, window(), given.threads);
+}
+
 int search()
 {
 	std::vector<read_source> &sources = given.sources;
@@ -81,11 +94,16 @@ int search()
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
 		find_choose(keys.keys.size())->search(keys.keys, given.threads, &places);
+	report_seconds when = seconds_of(places);
+	// A place with no second in the window is none.
+	places.erase(std::remove_if(places.begin(), places.end(),
+			     [&](const find_place &p) { return when.start[p.seed] == when.start[p.seed + 1u]; }),
+		places.end());
 	bool missing = false;
 	if (csv)
-		missing = report_rows(input.rows, sources, keys, places, given.base, given.threads);
+		missing = report_rows(input.rows, sources, keys, places, when, given.threads);
 	else
-		report_places(places, given.base, given.threads);
+		report_places(places, when, given.threads);
 	ok &= output_close();
 	if (!csv)
 		missing = report_missing(keys, read, places, given.threads);
@@ -107,7 +125,15 @@ int overlap_lists()
 	if (csv)
 		platform_binary_stdout();
 	int n = overlap_find(static_cast<std::uint16_t>(given.mode_time), overlaps);
-	report_overlaps(overlaps, n, given.base, csv);
+	std::vector<char> used(RANDOM_SEED_COUNT);
+	for (int i = 0; i < n; i++)
+		used[overlaps[i].seed] = true;
+	report_seconds when = report_seconds_of(used, window(), 1);
+	// An overlap with no second in the window is none.
+	n = static_cast<int>(std::remove_if(overlaps, overlaps + n, [&](const overlap &o) {
+		return when.start[o.seed] == when.start[o.seed + 1u];
+	}) - overlaps);
+	report_overlaps(overlaps, n, when, csv);
 	if (!output_close())
 		return EXIT_TROUBLE;
 	if (n == 0)
@@ -136,6 +162,8 @@ int run(int argc, char **argv)
 		return write_list();
 	if (!given.has_base)
 		given.base = std::time(nullptr);
+	if (given.has_start && given.start > given.base)
+		usage_error(given.has_base ? "-a is later than -b" : "-a is later than now");
 	if (!given.has_threads)
 		given.threads = std::min(platform_cpus(), ARGS_THREADS_MAX);
 	return given.mode == MODE_OVERLAP ? overlap_lists() : search();

@@ -45,11 +45,19 @@ void put_code(std::string *out, std::uint64_t key)
 	out->append(code, LINE_LENGTH);
 }
 
-void put_latest(std::string *out, std::int64_t base, std::uint16_t seed)
+void put_second(std::string *out, std::int64_t t, bool local)
 {
 	char when[TIMESTAMP_SIZE];
-	timestamp_format(timestamp_latest(base, seed), when);
+	(local ? timestamp_format_local : timestamp_format)(t, when);
 	out->append(when);
+}
+
+// Calls put(t) for each second of seed.
+template <typename Put>
+void each_second(const report_seconds &when, std::uint16_t seed, Put put)
+{
+	for (std::uint32_t i = when.start[seed]; i < when.start[seed + 1u]; i++)
+		put(when.seconds[i]);
 }
 
 // The text of put(i, text) for every i from 0 to n - 1, in order, made
@@ -88,18 +96,42 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 	}
 }
 
-void report_places(const std::vector<find_place> &places, std::int64_t base, int threads)
+report_seconds report_seconds_of(const std::vector<char> &used, const timestamp_window &w, int threads)
+{
+	// In blocks of seeds, on every thread: a window of a year holds some
+	// 480 seconds a seed, and a local clock's take the zone's rules.
+	constexpr int BLOCK = 256;
+	std::vector<std::vector<std::int64_t>> block(RANDOM_SEED_COUNT / BLOCK);
+	report_seconds r{std::vector<std::uint32_t>(RANDOM_SEED_COUNT + 1), {}, w.local};
+	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
+		for (int seed = b * BLOCK; seed < (b + 1) * BLOCK; seed++) {
+			std::size_t before = block[static_cast<std::size_t>(b)].size();
+			if (used[static_cast<std::size_t>(seed)])
+				timestamp_seconds(static_cast<std::uint16_t>(seed), w, &block[static_cast<std::size_t>(b)]);
+			r.start[static_cast<std::size_t>(seed) + 1] =
+				static_cast<std::uint32_t>(block[static_cast<std::size_t>(b)].size() - before);
+		}
+	});
+	for (std::size_t seed = 0; seed < RANDOM_SEED_COUNT; seed++)
+		r.start[seed + 1] += r.start[seed];
+	buckets_join(block, &r.seconds);
+	return r;
+}
+
+void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads)
 {
 	auto chunks = in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
-		put_code(text, p.key);
-		*text += ' ';
-		put_number(text, p.seed);
-		*text += ' ';
-		put_number(text, p.entry);
-		*text += ' ';
-		put_latest(text, base, p.seed);
-		*text += '\n';
+		each_second(when, p.seed, [&](std::int64_t t) {
+			put_code(text, p.key);
+			*text += ' ';
+			put_number(text, p.seed);
+			*text += ' ';
+			put_number(text, p.entry);
+			*text += ' ';
+			put_second(text, t, when.local);
+			*text += '\n';
+		});
 	});
 	write_chunks(chunks);
 }
@@ -132,7 +164,7 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 }
 
 bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
-	const find_keys &keys, const std::vector<find_place> &places, std::int64_t base, int threads)
+	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads)
 {
 	// Each key's places, in order.
 	std::vector<std::size_t> start(keys.keys.size() + 1);
@@ -175,21 +207,23 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 		}
 		for (std::size_t j = first; j < last; j++) {
 			const find_place &p = places[by_key[j]];
-			*text += front;
-			*text += "found,";
-			put_number(text, p.seed);
-			*text += ',';
-			put_number(text, p.entry);
-			*text += ',';
-			put_latest(text, base, p.seed);
-			*text += CSV_END;
+			each_second(when, p.seed, [&](std::int64_t t) {
+				*text += front;
+				*text += "found,";
+				put_number(text, p.seed);
+				*text += ',';
+				put_number(text, p.entry);
+				*text += ',';
+				put_second(text, t, when.local);
+				*text += CSV_END;
+			});
 		}
 	});
 	write_chunks(chunks);
 	return std::find(missing.begin(), missing.end(), true) != missing.end();
 }
 
-void report_overlaps(const overlap *overlaps, int n, std::int64_t base, bool csv)
+void report_overlaps(const overlap *overlaps, int n, const report_seconds &when, bool csv)
 {
 	std::string text;
 	char gap = csv ? ',' : ' ';
@@ -198,14 +232,16 @@ void report_overlaps(const overlap *overlaps, int n, std::int64_t base, bool csv
 		text = std::string("seed,second,shared,offset") + CSV_END;
 	for (int i = 0; i < n; i++) {
 		int k = overlaps[i].offset;
-		put_number(&text, overlaps[i].seed);
-		text += gap;
-		put_latest(&text, base, overlaps[i].seed);
-		text += gap;
-		put_number(&text, static_cast<unsigned>(LINE_COUNT - std::abs(k)));
-		text += gap;
-		text += std::to_string(k);
-		text += end;
+		each_second(when, overlaps[i].seed, [&](std::int64_t t) {
+			put_number(&text, overlaps[i].seed);
+			text += gap;
+			put_second(&text, t, when.local);
+			text += gap;
+			put_number(&text, static_cast<unsigned>(LINE_COUNT - std::abs(k)));
+			text += gap;
+			text += std::to_string(k);
+			text += end;
+		});
 	}
 	output_put(text.data(), text.size());
 }

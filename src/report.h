@@ -10,14 +10,26 @@
 #include "find.h"
 #include "overlap.h"
 #include "read.h"
+#include "timestamp.h"
+
+// The seconds that a report shows for each seed it needs: seed's are
+// seconds[start[seed]] to seconds[start[seed + 1] - 1], earliest first.
+struct report_seconds {
+	std::vector<std::uint32_t> start;
+	std::vector<std::int64_t> seconds;
+	bool local; // shown as local time with its offset, else in UTC
+};
+
+// The seconds of the window for every seed where used[seed] is set.
+report_seconds report_seconds_of(const std::vector<char> &used, const timestamp_window &w, int threads);
 
 // A line on standard error for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv);
 
-// "code seed entry time" on standard output for each place, in order;
-// time is the latest second at or before base that gives the seed.
-void report_places(const std::vector<find_place> &places, std::int64_t base, int threads);
+// "code seed entry time" on standard output for each place and each of
+// its seed's seconds, in order.
+void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads);
 
 // "randlist-find: code: not found" on standard error for each key in no
 // place, in the order in which the codes first came among the read codes
@@ -29,10 +41,11 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 // after a header row: a row for each row read, in order, and one for each
 // place of a code in several lists. Whether some code was not found.
 bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
-	const find_keys &keys, const std::vector<find_place> &places, std::int64_t base, int threads);
+	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads);
 
-// "seed time shared offset" on standard output for each of n overlaps,
-// or "seed,second,shared,offset" rows after a header row where csv is set.
-void report_overlaps(const overlap *overlaps, int n, std::int64_t base, bool csv);
+// "seed time shared offset" on standard output for each of n overlaps
+// and each of its seed's seconds, or "seed,second,shared,offset" rows
+// after a header row where csv is set.
+void report_overlaps(const overlap *overlaps, int n, const report_seconds &when, bool csv);
 
 #endif

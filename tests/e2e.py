@@ -363,13 +363,14 @@ def program_name():
 # no code with another list, come from a separate program that made all
 # 65,536 lists once.
 B = ["-b", "2026-01-01T00:00:00Z"]
-USAGE = (b"usage: randlist-find [-j threads] [-b time] [-c column] [-d char] [-F format] [-f file]... "
-         b"[code ...]\n"
+USAGE = (b"usage: randlist-find [-j threads] [-L] [-a time] [-b time] [-c column] [-d char] [-F format] "
+         b"[-f file]... [code ...]\n"
          b"       randlist-find -l time\n"
-         b"       randlist-find [-b time] [-F format] -o time\n"
+         b"       randlist-find [-L] [-a time] [-b time] [-F format] -o time\n"
          b"       randlist-find -h | -V\n")
 BAD_TIME = (b"': expected Unix seconds, @seconds, or a date and time such as "
-            b"2026-12-23T07:00:00Z or 2026-12-23 08:00:00+01:00, within the years 0000 to 9999 UTC\n")
+            b"2026-12-23T07:00:00Z, 2026-12-23 08:00:00+01:00 or 2026-12-23 08:00:00 (local time), within the "
+            b"years 0000 to 9999 UTC; a local time that the clock skips needs its zone or offset\n")
 SEED0_1 = b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n"
 
 
@@ -805,6 +806,75 @@ def check_csv_pieces():
     print("ok a spreadsheet read in pieces")
 
 
+def utc(t):
+    return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(t)).encode()
+
+
+def seconds(seed, start, end):
+    """Every second from start to end whose low 16 bits are seed."""
+    return range(start + (seed - start) % 65536, end + 1, 65536)
+
+
+def latest(seed, t):
+    return t - (t - seed) % 65536
+
+
+def find_when_cases():
+    """Windows of seconds and local clocks. Zones' offsets are their
+    published rules: Berlin +01:00, +02:00 from 29 March 02:00 to 25
+    October 03:00 in 2026; Tokyo +09:00 all year."""
+    jan = (1767225600, 1769903999)  # 2026-01-01T00:00:00Z to 2026-01-31T23:59:59Z
+    tokyo = formula_list(30452)[0]  # made at 13:11:16 in Tokyo on 2026-12-22: 1797945076 as if UTC
+    autumn = formula_list(27048)[0]  # 02:30 in Berlin on 2026-10-25, read twice: 1792895400 as if UTC
+    berlin = {"TZ": "Europe/Berlin"}
+    return [
+        # (label, environment, arguments, status, stdout, stderr)
+        ("a window over a month", None, ["-a", "2026-01-01T00:00:00Z", "-b", "2026-01-31T23:59:59Z", "2FYPZPDTACLK"],
+         0, b"".join(b"2FYPZPDTACLK 0 1 %s\n" % utc(t) for t in seconds(0, *jan)), b""),
+        ("both ends of a window", None, ["-a", "@65536", "-b", "@131072", "2FYPZPDTACLK"], 0,
+         b"2FYPZPDTACLK 0 1 1970-01-01T18:12:16Z\n2FYPZPDTACLK 0 1 1970-01-02T12:24:32Z\n", b""),
+        ("a window that holds no second of the list", None, ["-a", "@65537", "-b", "@131071", "2FYPZPDTACLK"], 1,
+         b"", b"randlist-find: 2FYPZPDTACLK: not found\n"),
+        ("a code in two lists, each in a window", None, ["-a", "@0", "-b", "@131071", "Y61XK8TLPEEE"], 0,
+         b"".join(b"Y61XK8TLPEEE %d %d %s\n" % (seed, entry, utc(t))
+                  for seed, entry in ((23912, 2), (25844, 1)) for t in seconds(seed, 0, 131071)), b""),
+        ("a window for a spreadsheet", None, ["-a", "@65536", "-b", "@131072", "-F", "csv", "2FYPZPDTACLK"], 0,
+         CSV_HEAD + b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T18:12:16Z\r\n"
+         b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-02T12:24:32Z\r\n", b""),
+        ("-o in a window", None, ["-a", "@0", "-b", "@131071", "-o", "23912"], 0,
+         b"25844 1970-01-01T07:10:44Z 499 1\n25844 1970-01-02T01:23:00Z 499 1\n", b""),
+        ("-a later than -b", None, ["-a", "@2", "-b", "@1", "2FYPZPDTACLK"], 2, b"", usage_error(b"-a is later than -b")),
+        ("-a with -l", None, ["-a", "@0", "-l", "0"], 2, b"", usage_error(b"-a has no meaning with -l")),
+        ("a local time in a zone with summer time, read twice: the earlier", berlin,
+         ["-b", "2026-10-25 02:30:00", "GOVMX3QQ7TI9"], 0,
+         b"GOVMX3QQ7TI9 65535 1 %s\n" % utc(latest(65535, 1792888200)), b""),
+        ("a local time as PowerShell writes it", berlin, ["-b", "2026-12-22T15:03:07.0000000", "2FYPZPDTACLK"], 0,
+         b"2FYPZPDTACLK 0 1 %s\n" % utc(latest(0, 1797948187)), b""),
+        ("a local time that the clock skips", berlin, ["-b", "2026-03-29 02:30:00", "2FYPZPDTACLK"], 2, b"",
+         b"randlist-find: invalid time '2026-03-29 02:30:00" + BAD_TIME),
+        ("a list from a local clock", {"TZ": "Asia/Tokyo"},
+         ["-L", "-a", "2026-12-22 00:00:00", "-b", "2026-12-22 23:59:59", tokyo.decode()], 0,
+         b"%s 30452 1 2026-12-22T13:11:16+09:00\n" % tokyo, b""),
+        ("a local clock that reads an hour twice", berlin,
+         ["-L", "-a", "2026-10-25T00:00:00+02:00", "-b", "2026-10-25T12:00:00Z", autumn.decode()], 0,
+         b"%s 27048 1 2026-10-25T02:30:00+02:00\n%s 27048 1 2026-10-25T02:30:00+01:00\n" % (autumn, autumn), b""),
+    ]
+
+
+def test_find_when():
+    for label, env, args, status, out, err in find_when_cases():
+        if not chosen(label):
+            continue
+        got = run(args, env=env)
+        if crlf:
+            got = (got[0], got[1] if got[1].startswith(b"source,") else got[1].replace(b"\r\n", b"\n"),
+                   got[2].replace(b"\r\n", b"\n"))
+        if got != (status, out, err):
+            fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
+                 f"expected {status}, {out[:300]!r}, {err[:300]!r}")
+        print("ok", label)
+
+
 def test_find_list():
     """-l gives the pinned lists, and the list randlist wrote in that second."""
     if chosen("pinned lists"):
@@ -873,6 +943,7 @@ GROUPS = {
     "find_input": test_find_input,
     "find_limits": test_find_limits,
     "find_csv": test_find_csv,
+    "find_when": test_find_when,
 }
 
 

@@ -1,5 +1,7 @@
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ TEST(Timestamp, RejectsWhatIsNoTime)
 		     "2026-00-01T00:00:00Z", "2026-04-31T00:00:00Z", "2026-01-00T00:00:00Z",
 		     "2026-01-01T24:00:00Z", "2026-01-01T23:60:00Z", "2026-01-01T23:59:60Z",
 		     "2026-09-31T00:00:00Z", "2026-06-31T00:00:00Z", "2026-11-31T00:00:00Z",
-		     "2026-01-01T00:00:00", "2026-01-01  00:00:00Z", "2026-1-01T00:00:00Z",
+		     "2026-01-01  00:00:00Z", "2026-1-01T00:00:00Z",
 		     "2026-01-01T00:00:00Z ", "10000-01-01T00:00:00Z", "2026-01-01x00:00:00Z",
 		     "2026-01-01T00:00:00.Z", "2026-01-01T00:00:00,5Z", "2026-01-01T00:00:00+24:00",
 		     "2026-01-01T00:00:00+23:60", "2026-01-01T00:00:00+1", "2026-01-01T00:00:00+01",
@@ -117,3 +119,104 @@ TEST(Timestamp, LatestSecondOfASeed)
 	timestamp_format(-62167219200 - 33792, buf);
 	EXPECT_STREQ(buf, "-0001-12-31T14:36:48Z");
 }
+
+// Seconds of a seed in a window, on a clock that read UTC: every 65,536
+// seconds, both ends included. Seed 0's seconds of January 2026 (from
+// 2026-01-01T05:02:56Z to 2026-01-31T13:13:36Z, 41 of them) worked out by
+// hand from 2026-01-01T00:00:00Z = 1767225600.
+TEST(Timestamp, SecondsOfASeedInAWindow)
+{
+	std::vector<std::int64_t> got;
+	timestamp_seconds(0, {true, 1767225600, 1769903999, false}, &got);
+	ASSERT_EQ(got.size(), 41u);
+	EXPECT_EQ(got.front(), 1767243776);
+	EXPECT_EQ(got.back(), 1767243776 + 40 * 65536);
+	got.clear();
+	timestamp_seconds(0, {true, 65536, 131072, false}, &got);
+	EXPECT_EQ(got, (std::vector<std::int64_t>{65536, 131072}));
+	got.clear();
+	timestamp_seconds(0, {true, 65537, 131071, false}, &got);
+	EXPECT_TRUE(got.empty());
+	got.clear();
+	timestamp_seconds(1, {false, 0, 0, false}, &got);
+	EXPECT_EQ(got, (std::vector<std::int64_t>{-65535}));
+}
+
+#ifndef _WIN32
+// Local time in zones that the tests name; the offsets are the zones'
+// published rules (Berlin: +01:00, +02:00 from 29 March 02:00 to 25
+// October 03:00 in 2026; Tokyo +09:00; New York -05:00 in winter).
+class Zone : public testing::Test {
+protected:
+	void use(const char *zone)
+	{
+		setenv("TZ", zone, 1);
+	}
+	void TearDown() override
+	{
+		unsetenv("TZ");
+	}
+};
+
+TEST_F(Zone, ReadsLocalTimes)
+{
+	use("Europe/Berlin");
+	struct {
+		const char *s;
+		std::int64_t t;
+	} const cases[] = {
+		{"2026-01-01T00:00:00", 1767222000},
+		{"2026-07-01 12:00:00", 1782900000},
+		{"2026-12-22T15:03:07.0000000", 1797948187}, // as PowerShell writes it
+		{"2026-10-25 02:30:00", 1792888200},        // twice: the earlier, in summer time
+	};
+	for (const auto &c : cases) {
+		std::int64_t t = 1;
+		EXPECT_TRUE(timestamp_parse(c.s, &t)) << c.s;
+		EXPECT_EQ(t, c.t) << c.s;
+	}
+	std::int64_t t = 7;
+	EXPECT_FALSE(timestamp_parse("2026-03-29 02:30:00", &t)) << "skipped by the clock";
+	EXPECT_EQ(t, 7);
+}
+
+TEST_F(Zone, WritesLocalTimes)
+{
+	struct {
+		const char *zone;
+		std::int64_t t;
+		const char *want;
+	} const cases[] = {
+		{"Europe/Berlin", 1798009200, "2026-12-23T08:00:00+01:00"},
+		{"Europe/Berlin", 1792888200, "2026-10-25T02:30:00+02:00"},
+		{"Europe/Berlin", 1792891800, "2026-10-25T02:30:00+01:00"},
+		{"Asia/Tokyo", 1798009200, "2026-12-23T16:00:00+09:00"},
+		{"America/New_York", 1798009200, "2026-12-23T02:00:00-05:00"},
+	};
+	for (const auto &c : cases) {
+		use(c.zone);
+		char buf[TIMESTAMP_SIZE];
+		timestamp_format_local(c.t, buf);
+		EXPECT_STREQ(buf, c.want) << c.zone;
+	}
+}
+
+TEST_F(Zone, SecondsOfALocalClock)
+{
+	// A list made in Tokyo at 13:11:16 local on 22 December 2026: the
+	// clock read 1797945076 as if UTC, seed 30452, at 04:11:16Z.
+	use("Asia/Tokyo");
+	std::vector<std::int64_t> got;
+	timestamp_seconds(30452, {true, 1797945076 - 32400 - 3600, 1797945076 - 32400 + 3600, true}, &got);
+	EXPECT_EQ(got, (std::vector<std::int64_t>{1797945076 - 32400}));
+	got.clear();
+	timestamp_seconds(30452, {false, 0, 1797945076 - 32400, true}, &got);
+	EXPECT_EQ(got, (std::vector<std::int64_t>{1797945076 - 32400}));
+	// Berlin reads 02:30 twice on 25 October 2026 (1792895400 as if UTC,
+	// seed 27048): two seconds, an hour apart.
+	use("Europe/Berlin");
+	got.clear();
+	timestamp_seconds(27048, {true, 1792880000, 1792900000, true}, &got);
+	EXPECT_EQ(got, (std::vector<std::int64_t>{1792888200, 1792891800}));
+}
+#endif
