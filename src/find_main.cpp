@@ -10,6 +10,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "args.h"
@@ -60,12 +61,14 @@ timestamp_window window()
 	return {given.has_start, given.start, given.base, given.local};
 }
 
+// The seeds of places, which come by seed.
 report_seconds seconds_of(const std::vector<find_place> &places)
 {
-	std::vector<char> used(RANDOM_SEED_COUNT);
+	std::vector<std::uint16_t> seeds;
 	for (const find_place &p : places)
-		used[p.seed] = true;
-	return report_seconds_of(used, window(), given.threads);
+		if (seeds.empty() || seeds.back() != p.seed)
+			seeds.push_back(p.seed);
+	return report_seconds_of(std::move(seeds), window(), given.threads);
 }
 
 int search()
@@ -97,7 +100,7 @@ int search()
 	report_seconds when = seconds_of(places);
 	// A place with no second in the window is none.
 	places.erase(std::remove_if(places.begin(), places.end(),
-			     [&](const find_place &p) { return when.start[p.seed] == when.start[p.seed + 1u]; }),
+			     [&](const find_place &p) { return !report_has_second(when, p.seed); }),
 		places.end());
 	bool missing = false;
 	if (csv)
@@ -125,14 +128,14 @@ int overlap_lists()
 	if (csv)
 		platform_binary_stdout();
 	int n = overlap_find(static_cast<std::uint16_t>(given.mode_time), overlaps);
-	std::vector<char> used(RANDOM_SEED_COUNT);
+	// Overlaps come by seed, each seed once.
+	std::vector<std::uint16_t> seeds;
 	for (int i = 0; i < n; i++)
-		used[overlaps[i].seed] = true;
-	report_seconds when = report_seconds_of(used, window(), 1);
+		seeds.push_back(overlaps[i].seed);
+	report_seconds when = report_seconds_of(std::move(seeds), window(), 1);
 	// An overlap with no second in the window is none.
-	n = static_cast<int>(std::remove_if(overlaps, overlaps + n, [&](const overlap &o) {
-		return when.start[o.seed] == when.start[o.seed + 1u];
-	}) - overlaps);
+	n = static_cast<int>(std::remove_if(overlaps, overlaps + n,
+				     [&](const overlap &o) { return !report_has_second(when, o.seed); }) - overlaps);
 	report_overlaps(overlaps, n, when, csv);
 	if (!output_close())
 		return EXIT_TROUBLE;

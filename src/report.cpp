@@ -52,11 +52,23 @@ void put_second(std::string *out, std::int64_t t, bool local)
 	out->append(when);
 }
 
+// The seconds of seed in when: [*first, *last).
+void seconds_range(const report_seconds &when, std::uint16_t seed, std::uint32_t *first, std::uint32_t *last)
+{
+	auto at = std::lower_bound(when.seeds.begin(), when.seeds.end(), seed);
+	auto i = static_cast<std::size_t>(at - when.seeds.begin());
+	bool has = at != when.seeds.end() && *at == seed;
+	*first = has ? when.start[i] : 0;
+	*last = has ? when.start[i + 1] : 0;
+}
+
 // Calls put(t) for each second of seed.
 template <typename Put>
 void each_second(const report_seconds &when, std::uint16_t seed, Put put)
 {
-	for (std::uint32_t i = when.start[seed]; i < when.start[seed + 1u]; i++)
+	std::uint32_t first, last;
+	seconds_range(when, seed, &first, &last);
+	for (std::uint32_t i = first; i < last; i++)
 		put(when.seconds[i]);
 }
 
@@ -96,26 +108,33 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 	}
 }
 
-report_seconds report_seconds_of(const std::vector<char> &used, const timestamp_window &w, int threads)
+report_seconds report_seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads)
 {
 	// In blocks of seeds, on every thread: a window of a year holds some
 	// 480 seconds a seed, and a local clock's take the zone's rules.
-	constexpr int BLOCK = 256;
-	std::vector<std::vector<std::int64_t>> block(RANDOM_SEED_COUNT / BLOCK);
-	report_seconds r{std::vector<std::uint32_t>(RANDOM_SEED_COUNT + 1), {}, w.local};
+	constexpr std::size_t BLOCK = 256;
+	std::vector<std::vector<std::int64_t>> block((seeds.size() + BLOCK - 1) / BLOCK);
+	report_seconds r{std::move(seeds), {}, {}, w.local};
+	r.start.resize(r.seeds.size() + 1);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
-		for (int seed = b * BLOCK; seed < (b + 1) * BLOCK; seed++) {
-			std::size_t before = block[static_cast<std::size_t>(b)].size();
-			if (used[static_cast<std::size_t>(seed)])
-				timestamp_seconds(static_cast<std::uint16_t>(seed), w, &block[static_cast<std::size_t>(b)]);
-			r.start[static_cast<std::size_t>(seed) + 1] =
-				static_cast<std::uint32_t>(block[static_cast<std::size_t>(b)].size() - before);
+		auto k = static_cast<std::size_t>(b);
+		for (std::size_t i = k * BLOCK; i < std::min(r.seeds.size(), (k + 1) * BLOCK); i++) {
+			std::size_t before = block[k].size();
+			timestamp_seconds(r.seeds[i], w, &block[k]);
+			r.start[i + 1] = static_cast<std::uint32_t>(block[k].size() - before);
 		}
 	});
-	for (std::size_t seed = 0; seed < RANDOM_SEED_COUNT; seed++)
-		r.start[seed + 1] += r.start[seed];
+	for (std::size_t i = 0; i < r.seeds.size(); i++)
+		r.start[i + 1] += r.start[i];
 	buckets_join(block, &r.seconds);
 	return r;
+}
+
+bool report_has_second(const report_seconds &when, std::uint16_t seed)
+{
+	std::uint32_t first, last;
+	seconds_range(when, seed, &first, &last);
+	return first < last;
 }
 
 void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads)

@@ -12,16 +12,21 @@
 #include "read.h"
 #include "timestamp.h"
 
-// The seconds that a report shows for each seed it needs: seed's are
-// seconds[start[seed]] to seconds[start[seed + 1] - 1], earliest first.
+// The seconds that a report shows for each seed it needs: those of
+// seeds[i] are seconds[start[i]] to seconds[start[i + 1] - 1], earliest
+// first.
 struct report_seconds {
+	std::vector<std::uint16_t> seeds;
 	std::vector<std::uint32_t> start;
 	std::vector<std::int64_t> seconds;
 	bool local; // shown as local time with its offset, else in UTC
 };
 
-// The seconds of the window for every seed where used[seed] is set.
-report_seconds report_seconds_of(const std::vector<char> &used, const timestamp_window &w, int threads);
+// The seconds of the window for each of seeds, sorted, none twice.
+report_seconds report_seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads);
+
+// Whether seed has a second in when.
+bool report_has_second(const report_seconds &when, std::uint16_t seed);
 
 // A line on standard error for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.
