@@ -79,4 +79,23 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Packages of one commit come out the same at any time: their files are
+# dated from the commit (or, without git, the changelog's last entry),
+# which cpack takes from SOURCE_DATE_EPOCH when it runs.
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE RANDLIST_SOURCE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT RANDLIST_SOURCE_DATE)
+  # The newest entry comes first; its date follows two blanks.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog when REGEX "^ -- .*  ")
+  list(GET when 0 when)
+  string(REGEX REPLACE "^ -- .*  " "" when "${when}")
+  execute_process(COMMAND date -u -d "${when}" +%s OUTPUT_VARIABLE RANDLIST_SOURCE_DATE
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack-date.cmake.in ${PROJECT_BINARY_DIR}/cpack-date.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-date.cmake)
 include(CPack)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <exception>
 #include <new>
 #include <string>
@@ -71,9 +72,31 @@ report_seconds seconds_of(const std::vector<find_place> &places)
 	return report_seconds_of(std::move(seeds), window(), given.threads);
 }
 
+// The sources with each file's wildcards expanded, where the platform
+// leaves that to the program; the names live as long as the run.
+std::vector<read_source> expanded(const std::vector<read_source> &sources)
+{
+	static std::deque<std::string> names;
+	std::vector<read_source> out;
+	for (const read_source &s : sources) {
+		std::vector<std::string> found = s.file ? platform_expand(s.arg) : std::vector<std::string>{s.arg};
+		if (found.size() == 1 && found[0] == s.arg) {
+			out.push_back(s);
+			continue;
+		}
+		if (found.empty())
+			out.push_back(s);
+		for (std::string &name : found) {
+			names.push_back(std::move(name));
+			out.push_back({names.back().c_str(), true});
+		}
+	}
+	return out;
+}
+
 int search()
 {
-	std::vector<read_source> &sources = given.sources;
+	std::vector<read_source> sources = expanded(given.sources);
 	if (sources.empty()) {
 		// As a filter does, but a prompt that waits for typing helps no one.
 		if (platform_stdin_is_terminal())
@@ -147,6 +170,7 @@ int overlap_lists()
 int run(int argc, char **argv)
 {
 	list_init();
+	platform_args(&argc, &argv);
 	std::string why;
 	switch (args_parse(argc, argv, &given, &why)) {
 	case ARGS_OK:

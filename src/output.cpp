@@ -6,6 +6,12 @@
 
 #include "diag.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <winternl.h>
+#include <io.h>
+#endif
+
 namespace {
 // Later calls on a failed stream may say less than the first.
 int output_errno;
@@ -16,6 +22,34 @@ int output_errno;
 char buffer[1 << 13];
 std::size_t buffered;
 
+#ifdef _WIN32
+// FILE_FS_SIZE_INFORMATION, which NtQueryVolumeInformationFile (of the
+// Windows driver kit's documents) gives for FileFsSizeInformation, 3.
+struct fs_size {
+	LARGE_INTEGER total_units, available_units;
+	ULONG sectors_per_unit, bytes_per_sector;
+};
+constexpr int FILE_FS_SIZE_INFORMATION = 3;
+using query_volume = LONG(NTAPI *)(HANDLE, IO_STATUS_BLOCK *, void *, ULONG, int);
+
+// Whether standard output is on a disk with less room than size: asked of
+// the handle, which holds no path to give the Win32 calls.
+bool disk_full(std::size_t size)
+{
+	auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+	auto query = reinterpret_cast<query_volume>(reinterpret_cast<void (*)()>(
+		GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryVolumeInformationFile")));
+	IO_STATUS_BLOCK io;
+	fs_size fs;
+	if (GetFileType(h) != FILE_TYPE_DISK || query == nullptr ||
+	    query(h, &io, &fs, sizeof fs, FILE_FS_SIZE_INFORMATION) != 0)
+		return false;
+	auto room = static_cast<unsigned long long>(fs.available_units.QuadPart) * fs.sectors_per_unit *
+		    fs.bytes_per_sector;
+	return room < size;
+}
+#endif
+
 void write_out(const char *data, std::size_t size)
 {
 	static bool unbuffered;
@@ -24,7 +58,14 @@ void write_out(const char *data, std::size_t size)
 		unbuffered = true;
 	}
 	errno = 0;
-	output_check(std::fwrite(data, 1, size, stdout) != size);
+	bool failed = std::fwrite(data, 1, size, stdout) != size;
+#ifdef _WIN32
+	// A disk that fills part-way reaches the C runtime as EINVAL, its
+	// system error lost: ask the system how much room is left.
+	if (failed && errno == EINVAL && disk_full(size))
+		errno = ENOSPC;
+#endif
+	output_check(failed);
 }
 
 void flush_buffer()

@@ -78,10 +78,104 @@ void platform_parallel(int threads, int tasks, const std::function<void(int)> &w
 
 #ifdef _WIN32
 #include <windows.h>
+#include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+// The C runtime's own expansion of wildcards would turn a second match
+// of -f a*.txt into a code: the program expands -f's names itself.
+extern "C" {
+int _dowildcard = 0;
+}
+
+namespace {
+
+std::wstring wide(const char *s)
+{
+	int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
+	std::wstring w(static_cast<std::size_t>(n > 0 ? n : 1), L'\0');
+	MultiByteToWideChar(CP_UTF8, 0, s, -1, &w[0], n);
+	w.resize(w.size() - 1);
+	return w;
+}
+
+std::string narrow(const wchar_t *w)
+{
+	int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+	std::string s(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+	WideCharToMultiByte(CP_UTF8, 0, w, -1, &s[0], n, nullptr, nullptr);
+	s.resize(s.size() - 1);
+	return s;
+}
+
+bool has_wildcard(const char *name)
+{
+	return std::strpbrk(name, "*?") != nullptr;
+}
+
+}
+
+void platform_args(int *argc, char ***argv)
+{
+	int n;
+	wchar_t **w = CommandLineToArgvW(GetCommandLineW(), &n);
+	if (w == nullptr)
+		return;
+	// Kept for the whole run, as the C runtime's own are.
+	static std::vector<std::string> args;
+	static std::vector<char *> pointers;
+	for (int i = 0; i < n; i++)
+		args.push_back(narrow(w[i]));
+	for (std::string &a : args)
+		pointers.push_back(&a[0]);
+	pointers.push_back(nullptr);
+	LocalFree(w);
+	*argc = n;
+	*argv = pointers.data();
+}
+
+std::FILE *platform_open(const char *path)
+{
+	if (has_wildcard(path)) {
+		errno = ENOENT;
+		return nullptr;
+	}
+	std::wstring w = wide(path);
+	std::FILE *f = _wfopen(w.c_str(), L"rb");
+	DWORD attributes = GetFileAttributesW(w.c_str());
+	if (f == nullptr && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+		errno = EISDIR;
+	return f;
+}
+
+std::vector<std::string> platform_expand(const char *name)
+{
+	if (!has_wildcard(name))
+		return {name};
+	// The matches keep the folder that the name gives.
+	const char *base = name;
+	for (const char *p = name; *p != '\0'; p++)
+		if (*p == '\\' || *p == '/' || *p == ':')
+			base = p + 1;
+	std::string folder(name, static_cast<std::size_t>(base - name));
+	std::vector<std::string> found;
+	WIN32_FIND_DATAW data;
+	HANDLE h = FindFirstFileW(wide(name).c_str(), &data);
+	if (h == INVALID_HANDLE_VALUE)
+		return found;
+	do {
+		if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+			found.push_back(folder + narrow(data.cFileName));
+	} while (FindNextFileW(h, &data));
+	FindClose(h);
+	std::sort(found.begin(), found.end());
+	return found;
+}
 
 void platform_binary_stdin()
 {
@@ -126,6 +220,20 @@ int platform_cpus()
 
 #include <climits>
 #include <cstdint>
+
+void platform_args(int *, char ***)
+{
+}
+
+std::FILE *platform_open(const char *path)
+{
+	return std::fopen(path, "rb");
+}
+
+std::vector<std::string> platform_expand(const char *name)
+{
+	return {name};
+}
 
 void platform_binary_stdin()
 {

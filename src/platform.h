@@ -5,6 +5,22 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
+
+// The command line as UTF-8, whatever the system's code page: on Windows
+// from its wide form, with no wildcard expanded by the C runtime.
+void platform_args(int *argc, char ***argv);
+
+// Opens the file at the UTF-8 path to read bytes, or sets errno as
+// fopen does; a directory says EISDIR, and a name with a wildcard that
+// matched nothing ENOENT.
+std::FILE *platform_open(const char *path);
+
+// The files that a name with * or ? matches, in name order, on Windows,
+// where no shell expands them (none if none does); elsewhere, and for a
+// name without them, the name itself.
+std::vector<std::string> platform_expand(const char *name);
 
 // Reads standard input as bytes: no CR LF or Ctrl-Z is taken out.
 void platform_binary_stdin();

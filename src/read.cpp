@@ -309,7 +309,7 @@ void read_file(const std::vector<read_source> &sources, std::uint32_t source, re
 	const char *path = sources[source].arg;
 	bool is_stdin = std::strcmp(path, "-") == 0;
 	errno = 0;
-	std::FILE *f = is_stdin ? stdin : std::fopen(path, "rb");
+	std::FILE *f = is_stdin ? stdin : platform_open(path);
 	std::string data;
 	bool read = f != nullptr && read_all(f, &data);
 	int err = errno != 0 ? errno : EIO;

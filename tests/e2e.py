@@ -307,6 +307,37 @@ def test_disk_full():
     print("ok", len(out), "bytes")
 
 
+def test_disk_part_full():
+    """A disk that fills part-way through the list: status and message as
+    for one full from the start, and a part of the list written."""
+    if not chosen("a disk that fills part-way"):
+        return
+    with tempfile.TemporaryDirectory() as d:
+        # Four pages, three of them taken: room for 4,096 bytes of the list.
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", d],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            fail("a disk that fills part-way: mounting a small tmpfs needs root")
+        try:
+            with open(os.path.join(d, "fill"), "wb") as f:
+                f.write(b"\0" * 10000)
+            path = os.path.join(d, "list.txt")
+            fd = os.open(path, os.O_WRONLY | os.O_CREAT)
+            try:
+                status, _, err = run(stdout=fd)
+            finally:
+                os.close(fd)
+            with open(path, "rb") as f:
+                written = f.read()
+        finally:
+            subprocess.run(["umount", d])
+    want = program_name() + b": write error: No space left on device\n"
+    if (status, err.replace(b"\r\n", b"\n")) != (write_status, want):
+        fail(f"a disk that fills part-way: status {status}, stderr {err!r}")
+    if not written or len(written) >= list_size() or not written.startswith(b"500" + line_end()):
+        fail(f"a disk that fills part-way: {len(written)} bytes written")
+    print("ok a disk that fills part-way,", len(written), "bytes written")
+
+
 def test_write_errors():
     for label, (target, status, message, platforms) in WRITE_ERRORS.items():
         if not chosen(label, platforms):
@@ -573,10 +604,8 @@ def test_find_input():
         ("a CR inside a line, escaped", b"AB\rCD\r\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 2, SEED0_1,
          invalid(b"AB\\rCD", b"codes.txt:1: ")),
     ]
-    # Wine's C runtime calls a directory a permission denied.
-    linux_only = {"a directory"}
     for label, content, args, data, status, out, err in cases:
-        if not chosen(label, LINUX if label in linux_only else None):
+        if not chosen(label):
             continue
         with tempfile.TemporaryDirectory() as d:
             if content is not None:
@@ -600,7 +629,41 @@ def test_find_input():
         check_many_found()
     if chosen("a terminal on standard input, and only there", LINUX):
         check_terminal()
+    check_names()
 
+
+def check_names():
+    """File names as people give them: with wildcards, which the program
+    expands on Windows and the shell on Linux, and in any script."""
+    rows = [
+        # (label, platforms, arguments, status, stdout, stderr)
+        ("wildcards, in name order", {"wine"}, ["-F", "csv", "-f", "codes-*.txt"], 0,
+         CSV_HEAD + b"codes-1.txt,1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n"
+         b"codes-2.txt,1,GOVMX3QQ7TI9,GOVMX3QQ7TI9,found,65535,1,1969-12-31T23:59:59Z\r\n", b""),
+        ("a wildcard that matches nothing", {"wine"}, ["-f", "none-?.txt"], 2, b"",
+         b"randlist-find: none-?.txt: No such file or directory\n"),
+        ("a * that is part of a name", LINUX, ["-f", "codes-*.txt"], 0, b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n",
+         b""),
+        ("names outside the ANSI code page", None, ["-f", "\ucf54\ub4dc.txt", "-f", "\uc5c6\uc74c.txt"], 2, SEED0_1,
+         "randlist-find: \uc5c6\uc74c.txt: No such file or directory\n".encode()),
+    ]
+    for label, platforms, args, status, out, err in rows:
+        if not chosen(label, platforms):
+            continue
+        with tempfile.TemporaryDirectory() as d:
+            files = {"codes-1.txt": b"2FYPZPDTACLK\n", "codes-2.txt": b"GOVMX3QQ7TI9\n", "\ucf54\ub4dc.txt": b"2FYPZPDTACLK\n"}
+            if platform == "linux":
+                files["codes-*.txt"] = b"GOVMX3QQ7TI9\n"
+            for name, content in files.items():
+                with open(os.path.join(d, name), "wb") as f:
+                    f.write(content)
+            got = run(["-b", "0"] + args, cwd=d)
+        got = (got[0], got[1] if got[1].startswith(b"source,") else got[1].replace(b"\r\n", b"\n"),
+               got[2].replace(b"\r\n", b"\n"))
+        if got != (status, out, err):
+            fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
+                 f"expected {status}, {out[:300]!r}, {err[:300]!r}")
+        print("ok", label)
 
 def check_many_found():
     """Every place of 34 lists (17,000 lines), in seed and entry order; a code
@@ -934,6 +997,7 @@ GROUPS = {
     "inputs": test_inputs,
     "format": test_format,
     "write_errors": test_write_errors,
+    "disk_part_full": test_disk_part_full,
     "dos_launch": test_dos_launch,
     "host_list": test_host_list,
     "set_clock": test_set_clock,

@@ -20,6 +20,7 @@ set(RANDLIST_E2E_PLATFORM wine)
 set(RANDLIST_E2E_TAGS wine)
 set(RANDLIST_E2E_RANDLIST ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist>)
 set(RANDLIST_E2E_FIND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist-find>)
-set(RANDLIST_E2E_ENV "RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist")
+# Wine takes the command line's bytes in the Unix locale's encoding.
+set(RANDLIST_E2E_ENV "RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist;LANG=C.UTF-8")
 set(RANDLIST_E2E_PROPERTIES FIXTURES_REQUIRED wine)
 set_tests_properties(random_test list_test find_test timestamp_test platform_test PROPERTIES FIXTURES_REQUIRED wine)
