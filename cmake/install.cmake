@@ -3,11 +3,12 @@
 find_program(RANDLIST_MANDOC mandoc)
 find_program(RANDLIST_GZIP gzip)
 
-# Writes out from src by the shell command line cmd, reading $0, writing $1.
+# Writes out from src by the shell command line cmd, reading $0, writing
+# $1; it also reads any further files named after cmd.
 function(derived out src cmd)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${out}
     COMMAND sh -c "${cmd}" ${src} ${PROJECT_BINARY_DIR}/${out}
-    DEPENDS ${src} VERBATIM)
+    DEPENDS ${src} ${ARGN} VERBATIM)
   set_property(GLOBAL APPEND PROPERTY RANDLIST_DERIVED ${PROJECT_BINARY_DIR}/${out})
 endfunction()
 
@@ -34,9 +35,12 @@ if(RANDLIST_DOS OR WIN32)
     if(NOT RANDLIST_MANDOC)
       message(FATAL_ERROR "mandoc not found (Debian package mandoc): the zip's manuals need it")
     endif()
+    # The manuals with examples for cmd and PowerShell in place of a
+    # Unix shell's.
     foreach(m ${manuals})
+      set(examples ${PROJECT_SOURCE_DIR}/packaging/windows-${m}-examples.mdoc)
       derived(${m}.html ${PROJECT_SOURCE_DIR}/man/${m}.1
-        "${RANDLIST_MANDOC} -T html \"$0\" | sed 's/$/\\r/' > \"$1\"")
+        "awk -v examples=\"${examples}\" '/^\\.Sh EXAMPLES/ { while ((getline l < examples) > 0) print l; skip = 1; next } /^\\.Sh / { skip = 0 } !skip' \"$0\" | ${RANDLIST_MANDOC} -T html | sed 's/$/\\r/' > \"$1\"" ${examples})
       install(FILES ${PROJECT_BINARY_DIR}/${m}.html DESTINATION .)
     endforeach()
   endif()
