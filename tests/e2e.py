@@ -111,6 +111,19 @@ def fail(msg):
     raise AssertionError(msg)
 
 
+def expect(label, got, status, out, err):
+    """Fails unless got, a run's (status, stdout, stderr), is what a row
+    expects; text in text mode is compared with LF line ends, rows for
+    spreadsheets as they stand."""
+    if crlf:
+        text = not got[1].startswith((b"source,", b"seed,"))
+        got = (got[0], got[1].replace(b"\r\n", b"\n") if text else got[1], got[2].replace(b"\r\n", b"\n"))
+    if got != (status, out, err):
+        fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
+             f"expected {status}, {out[:300]!r}, {err[:300]!r}")
+    print("ok", label)
+
+
 def chosen(label, platforms=None):
     """Whether the row of label runs: on this platform, and among the CASEs given."""
     if platforms is not None and platform not in platforms:
@@ -658,12 +671,8 @@ def check_names():
                 with open(os.path.join(d, name), "wb") as f:
                     f.write(content)
             got = run(["-b", "0"] + args, cwd=d)
-        got = (got[0], got[1] if got[1].startswith(b"source,") else got[1].replace(b"\r\n", b"\n"),
-               got[2].replace(b"\r\n", b"\n"))
-        if got != (status, out, err):
-            fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
-                 f"expected {status}, {out[:300]!r}, {err[:300]!r}")
-        print("ok", label)
+        expect(label, got, status, out, err)
+
 
 def check_many_found():
     """Every place of 34 lists (17,000 lines), in seed and entry order; a code
@@ -821,14 +830,7 @@ def test_find_csv():
                 with open(os.path.join(d, "codes.txt"), "wb") as f:
                     f.write(content)
             got = run(([] if "-l" in args else ["-b", "0"]) + args, cwd=d, data=data)
-        # Rows for spreadsheets end in CR LF everywhere; text as the platform has it.
-        if crlf:
-            got = (got[0], got[1] if got[1].startswith((b"source,", b"seed,")) else got[1].replace(b"\r\n", b"\n"),
-                   got[2].replace(b"\r\n", b"\n"))
-        if got != (status, out, err):
-            fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
-                 f"expected {status}, {out[:300]!r}, {err[:300]!r}")
-        print("ok", label)
+        expect(label, got, status, out, err)
     if chosen("a spreadsheet read in pieces"):
         check_csv_pieces()
 
@@ -928,14 +930,7 @@ def test_find_when():
     for label, env, args, status, out, err in find_when_cases():
         if not chosen(label):
             continue
-        got = run(args, env=env)
-        if crlf:
-            got = (got[0], got[1] if got[1].startswith(b"source,") else got[1].replace(b"\r\n", b"\n"),
-                   got[2].replace(b"\r\n", b"\n"))
-        if got != (status, out, err):
-            fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
-                 f"expected {status}, {out[:300]!r}, {err[:300]!r}")
-        print("ok", label)
+        expect(label, run(args, env=env), status, out, err)
 
 
 def test_find_list():
