@@ -250,7 +250,7 @@ bool platform_stdin_is_terminal()
 
 void platform_keep_memory()
 {
-#ifdef M_MMAP_THRESHOLD
+#if defined(M_MMAP_THRESHOLD) && defined(M_ARENA_MAX)
 	// Every buffer from the heap, up to glibc's largest threshold, and the
 	// heap never trimmed; one heap for every thread, so that what one
 	// thread frees the next step can reuse (threads allocate seldom).
@@ -277,10 +277,14 @@ void platform_large(void *data, std::size_t size)
 
 int platform_cpus()
 {
+#ifdef __EMSCRIPTEN__
+	return 1;
+#else
 	cpu_set_t set;
 	if (sched_getaffinity(0, sizeof set, &set) != 0)
 		return 1;
 	int n = CPU_COUNT(&set);
 	return n > 0 ? n : 1;
+#endif
 }
 #endif

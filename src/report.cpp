@@ -23,10 +23,15 @@ constexpr std::size_t LINE_ROOM = 48;
 // Rows for spreadsheets end in CR LF on every platform.
 constexpr char CSV_END[] = "\r\n";
 
-void write_chunks(const std::vector<std::string> &chunks)
+// On standard output, or appended to *into where it is given.
+void write_chunks(const std::vector<std::string> &chunks, std::string *into = nullptr)
 {
-	for (const std::string &text : chunks)
-		output_put(text.data(), text.size());
+	for (const std::string &text : chunks) {
+		if (into != nullptr)
+			*into += text;
+		else
+			output_put(text.data(), text.size());
+	}
 }
 
 void put_number(std::string *out, unsigned n)
@@ -183,7 +188,8 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 }
 
 bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
-	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads)
+	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads,
+	std::string *into)
 {
 	// Each key's places, in order.
 	std::vector<std::size_t> start(keys.keys.size() + 1);
@@ -193,8 +199,7 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 		[&](std::size_t i, std::size_t at) { by_key[at] = i; });
 	static const char *const STATUS[] = {"found", "invalid", "empty"};
 	std::vector<char> missing((rows.size() + CHUNK_LINES - 1) / CHUNK_LINES);
-	std::string header = std::string("source,row,text,code,status,seed,entry,second") + CSV_END;
-	output_put(header.data(), header.size());
+	write_chunks({std::string("source,row,text,code,status,seed,entry,second") + CSV_END}, into);
 	auto chunks = in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
 		const read_row &r = rows[i];
 		std::string front;
@@ -238,7 +243,7 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 			});
 		}
 	});
-	write_chunks(chunks);
+	write_chunks(chunks, into);
 	return std::find(missing.begin(), missing.end(), true) != missing.end();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "find.h"
@@ -44,9 +45,11 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 
 // For spreadsheets, "source,row,text,code,status,seed,entry,second"
 // after a header row: a row for each row read, in order, and one for each
-// place of a code in several lists. Whether some code was not found.
+// place of a code in several lists; on standard output, or appended to
+// *text where it is given. Whether some code was not found.
 bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
-	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads);
+	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads,
+	std::string *text = nullptr);
 
 // "seed time shared offset" on standard output for each of n overlaps
 // and each of its seed's seconds, or "seed,second,shared,offset" rows

@@ -1,0 +1,6 @@
+# Cross build for the web: the page, randlist.html, with Debian's
+# Emscripten, without threads (a page opened from a file cannot share
+# memory between workers) and without exceptions (Emscripten's default).
+set(RANDLIST_WEB ON)
+set(RANDLIST_THREADS OFF CACHE BOOL "" FORCE)
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The page, randlist.html, in a real headless Chromium, opened from a file.
+
+usage: web_test.py PAGE
+
+The lists and places it expects come from e2e.py's digests and formula,
+not from the page. Needs Debian's chromium, chromium-driver and
+python3-selenium; run with /usr/bin/python3, which sees the last.
+"""
+
+import hashlib
+import json
+import os
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e  # noqa: E402  the lists' digests and the generator's formula
+
+PAGE_MAX = 400 * 1024
+
+
+def fail(msg):
+    print("FAIL:", msg)
+    sys.exit(1)
+
+
+def browser(downloads):
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless=new", "--disable-gpu", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--no-first-run",
+                 "--disable-quic", f"--user-data-dir={downloads}/profile"):
+        options.add_argument(flag)
+    # Chromium will not start as root without it; the page's users are not root.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                              "download.prompt_for_download": False})
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+    # Local times in the page are Tokyo's, so that they differ from UTC.
+    service = Service(os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver"),
+                      env=dict(os.environ, TZ="Asia/Tokyo"))
+    return webdriver.Chrome(service=service, options=options)
+
+
+def wait(driver, condition, what, seconds=30):
+    try:
+        return WebDriverWait(driver, seconds).until(lambda d: condition(d))
+    except Exception:
+        fail(f"waited {seconds} s for {what}")
+
+
+def make_list(driver, kind, value):
+    driver.find_element(By.CSS_SELECTOR, f"input[name=when][value={kind}]").click()
+    if kind != "now":
+        field = driver.find_element(By.ID, "when-" + kind)
+        driver.execute_script("arguments[0].value = arguments[1]", field, value)
+    driver.execute_script("document.getElementById('list-status').textContent = ''")
+    driver.find_element(By.ID, "make").click()
+    wait(driver, lambda d: d.find_element(By.ID, "list-status").text != "", f"the list of {kind} {value}")
+    return driver.find_element(By.ID, "list").get_property("value").encode()
+
+
+def answers(driver):
+    rows = driver.find_elements(By.CSS_SELECTOR, "#answers tbody tr")
+    return [tuple(td.text for td in r.find_elements(By.TAG_NAME, "td")) for r in rows]
+
+
+def find_text(driver, text):
+    driver.execute_script("arguments[0].value = arguments[1]", driver.find_element(By.ID, "codes"), text)
+    driver.execute_script("document.getElementById('find-status').textContent = ''")
+    driver.find_element(By.ID, "find").click()
+    wait(driver, lambda d: d.find_element(By.ID, "find-status").text not in ("", "Looking..."), "answers")
+
+
+def find_file(driver, path):
+    driver.execute_script("document.getElementById('find-status').textContent = ''")
+    driver.find_element(By.ID, "file").send_keys(path)
+    wait(driver, lambda d: d.find_element(By.ID, "find-status").text not in ("", "Looking..."), "answers")
+
+
+def latest(seed, now):
+    return e2e.utc(e2e.latest(seed, now)).decode()
+
+
+def main(page):
+    page = os.path.abspath(page)
+    size = os.path.getsize(page)
+    if size > PAGE_MAX:
+        fail(f"the page is {size} bytes, more than {PAGE_MAX}")
+    print("ok the page is", size, "bytes")
+    with tempfile.TemporaryDirectory() as d:
+        driver = browser(d)
+        try:
+            driver.get("file://" + page)
+            wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes",
+                 "the module to start")
+            check_lists(driver, d)
+            check_codes(driver, d)
+            check_quiet(driver)
+        finally:
+            driver.quit()
+
+
+def check_lists(driver, d):
+    for kind, value, seed in [("unix", "0", 0), ("unix", "-65535", 1), ("utc", "2027-01-01 00:00:00", 0xEC80),
+                              ("utc", "2027-01-01T00:00:00Z", 0xEC80),
+                              # 09:00:01 in Tokyo on 1 January 1970 is second 1.
+                              ("local", "1970-01-01T09:00:01", 1)]:
+        got = make_list(driver, kind, value)
+        if hashlib.sha256(got).hexdigest() != e2e.LISTS[seed]:
+            fail(f"{kind} {value}: not the list of seed {seed:#06x}")
+    now = make_list(driver, "now", None)
+    seconds = [int(time.time()) + k for k in (-2, -1, 0, 1)]
+    if not any(hashlib.sha256(b"500\n" + b"".join(c + b"\n" for c in e2e.formula_list(t % 65536))).digest()
+               == hashlib.sha256(now).digest() for t in seconds):
+        fail("now: not the list of this second")
+    print("ok lists of given seconds, local, UTC and Unix, and of now")
+    # Downloads, byte for byte, LF and CR LF.
+    make_list(driver, "unix", "0")
+    list0 = b"500\n" + b"".join(c + b"\n" for c in e2e.formula_list(0))
+    for button, name, want in [("save-lf", "randlist-0.txt", list0),
+                               ("save-crlf", "randlist-0-crlf.txt", list0.replace(b"\n", b"\r\n"))]:
+        driver.find_element(By.ID, button).click()
+        path = os.path.join(d, name)
+        wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) == len(want), name)
+        with open(path, "rb") as f:
+            if f.read() != want:
+                fail(f"{name}: not the list byte for byte")
+    print("ok downloads, LF and CR LF")
+
+
+def check_codes(driver, d):
+    now = int(time.time())
+    find_text(driver, "2FYPZPDTACLK\ny61x-k8tl-peee\nZZZZZZZZZZZ0\nAB-12\n")
+    want = [("1", "2FYPZPDTACLK", "found", "0", "1", latest(0, now)),
+            ("2", "Y61XK8TLPEEE", "found", "23912", "2", latest(23912, now)),
+            ("2", "Y61XK8TLPEEE", "found", "25844", "1", latest(25844, now)),
+            ("3", "ZZZZZZZZZZZ0", "in no list", "", "", ""),
+            ("4", "AB-12", "no code", "", "", "")]
+    got = answers(driver)
+    # The page may have read the clock a second later.
+    later = [w[:5] + ((latest(int(w[3]), now + 1),) if w[3] else ("",)) for w in want]
+    if got != want and got != later:
+        fail(f"pasted codes: {got}, expected {want}")
+    print("ok pasted codes")
+    # A file: seed 1's list in UTF-16, as PowerShell writes it.
+    path = os.path.join(d, "codes-1.txt")
+    with open(path, "wb") as f:
+        f.write(("\ufeff500\r\n" + "".join(c.decode() + "\r\n" for c in e2e.formula_list(1))).encode("utf-16-le"))
+    find_file(driver, path)
+    got = answers(driver)
+    want = [(str(n + 1), c.decode(), "found", "1", str(n)) for n, c in enumerate(e2e.formula_list(1), 1)]
+    if [r[:5] for r in got] != want:
+        fail(f"a file: {got[:3]}..., expected {want[:3]}...")
+    status = driver.find_element(By.ID, "find-status").text
+    if "codes-1.txt: 500 found" not in status:
+        fail(f"a file: the status says {status!r}")
+    print("ok a file, named by its name")
+    path = os.path.join(d, "empty.txt")
+    with open(path, "wb") as f:
+        f.write(b"500\n\n")
+    find_file(driver, path)
+    if driver.find_element(By.ID, "find-status").text != "empty.txt holds no code." or answers(driver):
+        fail("a file with no code: " + driver.find_element(By.ID, "find-status").text)
+    print("ok a file that holds no code")
+
+
+def check_quiet(driver):
+    """No request over a network, and nothing the policy refused."""
+    for entry in driver.get_log("performance"):
+        m = json.loads(entry["message"])["message"]
+        if m["method"] == "Network.requestWillBeSent":
+            url = m["params"]["request"]["url"]
+            if url.split(":", 1)[0] in ("http", "https", "ws", "wss"):
+                fail(f"a request to {url}")
+    for entry in driver.get_log("browser"):
+        if "Content Security Policy" in entry["message"] or entry["level"] == "SEVERE":
+            fail(f"the browser's log: {entry['message']}")
+    print("ok no network request, no policy violation")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    main(sys.argv[1])

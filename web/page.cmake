@@ -1,0 +1,16 @@
+cmake_minimum_required(VERSION 3.20)
+# Writes OUT from TEMPLATE with the module's script (SCRIPT) and its
+# bytes (WASM, in base64) in place of @MODULE_JS@ and @WASM@.
+file(READ ${TEMPLATE} page)
+file(READ ${SCRIPT} script)
+execute_process(COMMAND base64 -w0 ${WASM} OUTPUT_VARIABLE wasm RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "base64 of ${WASM} failed")
+endif()
+string(FIND "${script}" "</script" inside)
+if(NOT inside EQUAL -1)
+  message(FATAL_ERROR "the module's script holds </script and cannot go inside the page")
+endif()
+string(REPLACE "@WASM@" "${wasm}" page "${page}")
+string(REPLACE "@MODULE_JS@" "${script}" page "${page}")
+file(WRITE ${OUT} "${page}")
