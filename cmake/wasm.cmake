@@ -4,3 +4,6 @@
 set(RANDLIST_WEB ON)
 set(RANDLIST_THREADS OFF CACHE BOOL "" FORCE)
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+# WebAssembly's vectors for the pass: every current Chromium and Firefox
+# has them, and an engine without them rejects the module whole.
+set(CMAKE_CXX_FLAGS_INIT "-msimd128")

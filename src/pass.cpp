@@ -121,12 +121,20 @@ void pass_plain(int first, const std::vector<std::uint64_t> &bits, std::vector<c
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define PASS_VECTOR
+#define PASS_VECTOR_TARGET __attribute__((target("avx2")))
+#elif defined(__wasm_simd128__)
+// WebAssembly's 128-bit vectors, two to a group of eight lanes.
+#define PASS_VECTOR
+#define PASS_VECTOR_TARGET
+#endif
+
+#ifdef PASS_VECTOR
 // Eight lists at once, one a lane, in AVX2's 256-bit registers.
 typedef std::uint32_t lanes __attribute__((vector_size(32)));
 constexpr int LANES = 8;
 
 template <int PREFIX>
-__attribute__((target("avx2"))) void pass_vector(int first, const std::vector<std::uint64_t> &bits,
+PASS_VECTOR_TARGET void pass_vector(int first, const std::vector<std::uint64_t> &bits,
 	std::vector<candidate> *out)
 {
 	for (int seed = first; seed < first + TASK_SEEDS; seed += LANES) {
@@ -176,7 +184,9 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 
 bool find_has_vector()
 {
-#ifdef PASS_VECTOR
+#if defined(PASS_VECTOR) && defined(__wasm_simd128__)
+	return true;
+#elif defined(PASS_VECTOR)
 	return __builtin_cpu_supports("avx2");
 #else
 	return false;

@@ -22,11 +22,23 @@ std::size_t platform_file_size(std::FILE *f)
 	return ok && (st.st_mode & S_IFMT) == S_IFREG ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
+namespace {
+platform_progress on_progress;
+}
+
+void platform_on_progress(platform_progress progress)
+{
+	on_progress = progress;
+}
+
 #ifdef RANDLIST_NO_THREADS
 void platform_parallel(int, int tasks, const std::function<void(int)> &work)
 {
-	for (int task = 0; task < tasks; task++)
+	for (int task = 0; task < tasks; task++) {
 		work(task);
+		if (on_progress != nullptr)
+			on_progress(task + 1, tasks);
+	}
 }
 #else
 void platform_parallel(int threads, int tasks, const std::function<void(int)> &work)

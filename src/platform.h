@@ -70,4 +70,9 @@ int platform_cpus();
 // a target without threads, runs them all on the caller's.
 void platform_parallel(int threads, int tasks, const std::function<void(int)> &work);
 
+// Where the build without threads has it, progress(done, tasks) after
+// each task of platform_parallel: the page's progress bar.
+using platform_progress = void (*)(int done, int tasks);
+void platform_on_progress(platform_progress progress);
+
 #endif

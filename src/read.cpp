@@ -364,6 +364,15 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	}
 }
 
+std::vector<std::string> read_header(std::string data, char separator)
+{
+	decode(&data);
+	const char *begin = data.data(), *end = data.data() + data.size();
+	std::vector<std::string> cells;
+	csv_record(begin, end, separator != 0 ? separator : csv_separator(begin, end), &cells);
+	return cells;
+}
+
 read_result read_codes(const std::vector<read_source> &sources, read_options options)
 {
 	read_result r{};

@@ -247,7 +247,7 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 	return std::find(missing.begin(), missing.end(), true) != missing.end();
 }
 
-void report_overlaps(const overlap *overlaps, int n, const report_seconds &when, bool csv)
+void report_overlaps(const overlap *overlaps, int n, const report_seconds &when, bool csv, std::string *into)
 {
 	std::string text;
 	char gap = csv ? ',' : ' ';
@@ -267,5 +267,5 @@ void report_overlaps(const overlap *overlaps, int n, const report_seconds &when,
 			text += end;
 		});
 	}
-	output_put(text.data(), text.size());
+	write_chunks({text}, into);
 }

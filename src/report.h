@@ -54,6 +54,7 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 // "seed time shared offset" on standard output for each of n overlaps
 // and each of its seed's seconds, or "seed,second,shared,offset" rows
 // after a header row where csv is set.
-void report_overlaps(const overlap *overlaps, int n, const report_seconds &when, bool csv);
+void report_overlaps(const overlap *overlaps, int n, const report_seconds &when, bool csv,
+	std::string *text = nullptr);
 
 #endif

@@ -1,6 +1,9 @@
 // The page's entry: the list maker and the finder, called from its
 // worker through WebAssembly. Each call returns text that lives until the
 // next call.
+#include <emscripten.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,16 +13,38 @@
 #include "diag.h"
 #include "find.h"
 #include "list.h"
+#include "overlap.h"
+#include "platform.h"
 #include "read.h"
 #include "report.h"
 #include "timestamp.h"
 
 const char diag_program[] = "randlist";
 
+// The worker posts each step's progress to the page.
+EM_JS(void, web_progress, (int done, int tasks), { postMessage({ progress: done / tasks }); });
+
 namespace {
 
 std::string answer;
 char list[LIST_SIZE];
+overlap overlaps[OVERLAP_MAX];
+
+// The seconds of the window from start (none where it is NaN) to end.
+timestamp_window window(double start, double end)
+{
+	bool has_start = !std::isnan(start);
+	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false};
+}
+
+std::vector<std::uint16_t> seeds_of(const std::vector<find_place> &places)
+{
+	std::vector<std::uint16_t> seeds;
+	for (const find_place &p : places)
+		if (seeds.empty() || seeds.back() != p.seed)
+			seeds.push_back(p.seed);
+	return seeds;
+}
 
 }
 
@@ -48,27 +73,57 @@ const char *web_list(double second, int crlf)
 	return answer.c_str();
 }
 
-// Where the codes in size bytes of text lie, as rows for spreadsheets
-// (randlist-find -F csv); the text is read as the file name holds them,
-// "-" being pasted text, and each second is the latest at or before now.
-// Empty where the text holds no code.
-const char *web_find(const char *text, int size, const char *name, double now)
+// The lists that share codes with the list of second, as randlist-find
+// -F csv -b end -o second writes them.
+const char *web_overlaps(double second, double end)
+{
+	int n = overlap_find(static_cast<std::uint16_t>(static_cast<std::int64_t>(second)), overlaps);
+	std::vector<std::uint16_t> seeds;
+	for (int i = 0; i < n; i++)
+		seeds.push_back(overlaps[i].seed);
+	report_seconds when = report_seconds_of(std::move(seeds), window(std::nan(""), end), 1);
+	answer.clear();
+	report_overlaps(overlaps, n, when, true, &answer);
+	return answer.c_str();
+}
+
+// The cells of the first row of size bytes of CSV text, a line each.
+const char *web_header(const char *text, int size)
+{
+	answer.clear();
+	for (const std::string &cell : read_header(std::string(text, static_cast<std::size_t>(size)), 0))
+		answer += cell + '\n';
+	return answer.c_str();
+}
+
+// Where the codes in size bytes of text lie, as randlist-find -F csv
+// writes it: the text is read as the file name holds them ("-" being
+// pasted text), from a CSV column where column is not empty, and each
+// place shown for the seconds from start to end, or the latest at or
+// before end where start is NaN. Empty where the text holds no code, and
+// "no column 'NAME'" where its header has no such column.
+const char *web_find(const char *text, int size, const char *name, const char *column, double start, double end)
 {
 	list_init();
+	platform_on_progress(web_progress);
 	std::vector<read_source> sources = {{name, true}};
 	read_result r{};
-	read_text(std::string(text, static_cast<std::size_t>(size)), sources, 0, {1, nullptr, 0, true}, &r);
+	read_text(std::string(text, static_cast<std::size_t>(size)), sources, 0,
+		{1, *column != '\0' ? column : nullptr, 0, true}, &r);
 	answer.clear();
-	if (r.meant == 0)
+	for (const read_problem &p : r.problems)
+		if (p.kind == PROBLEM_NO_COLUMN)
+			return (answer = std::string("no column '") + column + "'").c_str();
+	if (r.meant == 0 && r.rows.empty())
 		return answer.c_str();
 	find_keys keys = find_unique(&r.keys, 1);
 	std::vector<find_place> places;
-	find_choose(keys.keys.size())->search(keys.keys, 1, &places);
-	std::vector<std::uint16_t> seeds;
-	for (const find_place &p : places)
-		if (seeds.empty() || seeds.back() != p.seed)
-			seeds.push_back(p.seed);
-	report_seconds when = report_seconds_of(std::move(seeds), {false, 0, static_cast<std::int64_t>(now), false}, 1);
+	if (!keys.keys.empty())
+		find_choose(keys.keys.size())->search(keys.keys, 1, &places);
+	report_seconds when = report_seconds_of(seeds_of(places), window(start, end), 1);
+	places.erase(std::remove_if(places.begin(), places.end(),
+			     [&](const find_place &p) { return !report_has_second(when, p.seed); }),
+		places.end());
 	report_rows(r.rows, sources, keys, places, when, 1, &answer);
 	return answer.c_str();
 }

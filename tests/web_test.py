@@ -103,6 +103,9 @@ def main(page):
                  "the module to start")
             check_lists(driver, d)
             check_codes(driver, d)
+            check_overlaps(driver)
+            check_spreadsheet(driver, d)
+            check_million(driver, d)
             check_quiet(driver)
         finally:
             driver.quit()
@@ -170,6 +173,78 @@ def check_codes(driver, d):
     if driver.find_element(By.ID, "find-status").text != "empty.txt holds no code." or answers(driver):
         fail("a file with no code: " + driver.find_element(By.ID, "find-status").text)
     print("ok a file that holds no code")
+
+
+def check_overlaps(driver):
+    """The lists that share codes with a list: seeds 23912 and 25844 share
+    499 codes, one a line ahead of the other (e2e.py's -o rows)."""
+    for seed, other, offset in [(23912, 25844, 1), (25844, 23912, -1)]:
+        make_list(driver, "unix", str(seed))
+        driver.execute_script("document.getElementById('overlap-status').textContent = ''")
+        driver.find_element(By.ID, "overlaps").click()
+        wait(driver, lambda d: d.find_element(By.ID, "overlap-status").text != "", "the overlaps")
+        rows = [tuple(td.text for td in r.find_elements(By.TAG_NAME, "td"))
+                for r in driver.find_elements(By.CSS_SELECTOR, "#overlap-table tbody tr")]
+        now = int(time.time())
+        if [r[:1] + r[2:] for r in rows] != [(str(other), "499", str(offset))] or \
+                rows[0][1] not in (latest(other, now), latest(other, now - 1)):
+            fail(f"overlaps of {seed}: {rows}")
+        bars = driver.find_elements(By.CSS_SELECTOR, "#overlap-picture svg rect.overlap")
+        label = driver.find_element(By.CSS_SELECTOR, "#overlap-picture svg").get_attribute("aria-label")
+        first = float(bars[0].get_attribute("x")) if len(bars) == 1 else None
+        # Ahead, the bar starts at entry 2 (x 11.1); behind, at entry 1 (x 10).
+        if len(bars) != 1 or "1 other list" not in label or (first > 10.5) != (offset > 0):
+            fail(f"overlaps of {seed}: {len(bars)} bars, {label!r}, starting at {first}")
+    print("ok the lists that share codes, as a table and bars")
+
+
+def check_spreadsheet(driver, d):
+    """tests/redeemed.csv with its column picked by its header, the window
+    ending at second 0: the rows that randlist-find -F csv -b 0 writes for
+    it, as e2e.py has them, downloaded byte for byte."""
+    driver.execute_script("document.getElementById('to').value = '@0'")
+    find_file(driver, e2e.REDEEMED)
+    column = driver.execute_script("return document.getElementById('column').value")
+    if column != "Voucher code":
+        fail(f"a spreadsheet: the column picked is {column!r}")
+    driver.find_element(By.ID, "save-csv").click()
+    path = os.path.join(d, "redeemed-checked.csv")
+    want = e2e.CSV_HEAD + e2e.REDEEMED_ROWS
+    wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) == len(want), "the CSV download")
+    with open(path, "rb") as f:
+        got = f.read()
+    if got != want:
+        fail(f"a spreadsheet: downloaded {got[:300]!r}, expected {want[:300]!r}")
+    driver.execute_script("document.getElementById('to').value = ''")
+    driver.execute_script("document.getElementById('column').value = ''")
+    print("ok a spreadsheet's column in, its answers out as -F csv writes them")
+
+
+def check_million(driver, d):
+    """A million codes: a progress bar, a page that answers meanwhile, and
+    a cancel that leaves the page working."""
+    path = os.path.join(d, "million.txt")
+    with open(path, "wb") as f:
+        f.write(b"".join(b"ZZZ%09d\n" % i for i in range(1000000)))
+    driver.execute_script("document.getElementById('find-status').textContent = ''")
+    driver.find_element(By.ID, "file").send_keys(path)
+    wait(driver, lambda dr: not dr.find_element(By.ID, "working").get_property("hidden") and
+         float(dr.find_element(By.ID, "progress").get_property("value")) > 0, "the progress bar")
+    # The page answers while the worker searches.
+    t0 = time.time()
+    driver.find_element(By.CSS_SELECTOR, "input[name=when][value=utc]").click()
+    driver.execute_script("document.getElementById('when-utc').value = 'typed'")
+    if time.time() - t0 > 1 or driver.execute_script("return document.getElementById('when-utc').value") != "typed":
+        fail("a million codes: the page did not answer while searching")
+    driver.find_element(By.ID, "cancel").click()
+    status = driver.find_element(By.ID, "find-status").text
+    if status != "Cancelled." or not driver.find_element(By.ID, "working").get_property("hidden"):
+        fail(f"a million codes: after cancel the status says {status!r}")
+    wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", "a new worker")
+    find_text(driver, "2FYPZPDTACLK\n")
+    if answers(driver)[0][:5] != ("1", "2FYPZPDTACLK", "found", "0", "1"):
+        fail(f"after cancel: {answers(driver)}")
+    print("ok a million codes: progress, a page that answers, cancel")
 
 
 def check_quiet(driver):
