@@ -62,16 +62,6 @@ timestamp_window window()
 	return {given.has_start, given.start, given.base, given.local};
 }
 
-// The seeds of places, which come by seed.
-report_seconds seconds_of(const std::vector<find_place> &places)
-{
-	std::vector<std::uint16_t> seeds;
-	for (const find_place &p : places)
-		if (seeds.empty() || seeds.back() != p.seed)
-			seeds.push_back(p.seed);
-	return report_seconds_of(std::move(seeds), window(), given.threads);
-}
-
 // The sources with each file's wildcards expanded, where the platform
 // leaves that to the program; the names live as long as the run.
 std::vector<read_source> expanded(const std::vector<read_source> &sources)
@@ -120,11 +110,8 @@ int search()
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
 		find_choose(keys.keys.size())->search(keys.keys, given.threads, &places);
-	report_seconds when = seconds_of(places);
 	// A place with no second in the window is none.
-	places.erase(std::remove_if(places.begin(), places.end(),
-			     [&](const find_place &p) { return !report_has_second(when, p.seed); }),
-		places.end());
+	report_seconds when = report_seconds_of(&places, window(), given.threads);
 	bool missing = false;
 	if (csv)
 		missing = report_rows(input.rows, sources, keys, places, when, given.threads);
@@ -151,14 +138,8 @@ int overlap_lists()
 	if (csv)
 		platform_binary_stdout();
 	int n = overlap_find(static_cast<std::uint16_t>(given.mode_time), overlaps);
-	// Overlaps come by seed, each seed once.
-	std::vector<std::uint16_t> seeds;
-	for (int i = 0; i < n; i++)
-		seeds.push_back(overlaps[i].seed);
-	report_seconds when = report_seconds_of(std::move(seeds), window(), 1);
 	// An overlap with no second in the window is none.
-	n = static_cast<int>(std::remove_if(overlaps, overlaps + n,
-				     [&](const overlap &o) { return !report_has_second(when, o.seed); }) - overlaps);
+	report_seconds when = report_seconds_of(overlaps, &n, window());
 	report_overlaps(overlaps, n, when, csv);
 	if (!output_close())
 		return EXIT_TROUBLE;

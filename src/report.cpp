@@ -113,7 +113,10 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 	}
 }
 
-report_seconds report_seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads)
+namespace {
+
+// The seconds of the window for each of seeds, sorted.
+report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads)
 {
 	// In blocks of seeds, on every thread: a window of a year holds some
 	// 480 seconds a seed, and a local clock's take the zone's rules.
@@ -135,11 +138,37 @@ report_seconds report_seconds_of(std::vector<std::uint16_t> seeds, const timesta
 	return r;
 }
 
-bool report_has_second(const report_seconds &when, std::uint16_t seed)
+bool has_second(const report_seconds &when, std::uint16_t seed)
 {
 	std::uint32_t first, last;
 	seconds_range(when, seed, &first, &last);
 	return first < last;
+}
+
+}
+
+report_seconds report_seconds_of(std::vector<find_place> *places, const timestamp_window &w, int threads)
+{
+	std::vector<std::uint16_t> seeds;
+	for (const find_place &p : *places)
+		if (seeds.empty() || seeds.back() != p.seed)
+			seeds.push_back(p.seed);
+	report_seconds when = seconds_of(std::move(seeds), w, threads);
+	places->erase(std::remove_if(places->begin(), places->end(),
+			      [&](const find_place &p) { return !has_second(when, p.seed); }),
+		places->end());
+	return when;
+}
+
+report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_window &w)
+{
+	std::vector<std::uint16_t> seeds;
+	for (int i = 0; i < *n; i++)
+		seeds.push_back(overlaps[i].seed);
+	report_seconds when = seconds_of(std::move(seeds), w, 1);
+	*n = static_cast<int>(std::remove_if(overlaps, overlaps + *n,
+			      [&](const overlap &o) { return !has_second(when, o.seed); }) - overlaps);
+	return when;
 }
 
 void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads)

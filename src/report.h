@@ -23,11 +23,12 @@ struct report_seconds {
 	bool local; // shown as local time with its offset, else in UTC
 };
 
-// The seconds of the window for each of seeds, sorted, none twice.
-report_seconds report_seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads);
+// The seconds of the window for the seeds of *places, which come by
+// seed; a place whose seed has none there is taken out.
+report_seconds report_seconds_of(std::vector<find_place> *places, const timestamp_window &w, int threads);
 
-// Whether seed has a second in when.
-bool report_has_second(const report_seconds &when, std::uint16_t seed);
+// The same for the n overlaps at overlaps, by seed; returns how many are left.
+report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_window &w);
 
 // A line on standard error for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.

@@ -3,11 +3,9 @@
 // next call.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "diag.h"
@@ -35,15 +33,6 @@ timestamp_window window(double start, double end)
 {
 	bool has_start = !std::isnan(start);
 	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false};
-}
-
-std::vector<std::uint16_t> seeds_of(const std::vector<find_place> &places)
-{
-	std::vector<std::uint16_t> seeds;
-	for (const find_place &p : places)
-		if (seeds.empty() || seeds.back() != p.seed)
-			seeds.push_back(p.seed);
-	return seeds;
 }
 
 }
@@ -78,10 +67,7 @@ const char *web_list(double second, int crlf)
 const char *web_overlaps(double second, double end)
 {
 	int n = overlap_find(static_cast<std::uint16_t>(static_cast<std::int64_t>(second)), overlaps);
-	std::vector<std::uint16_t> seeds;
-	for (int i = 0; i < n; i++)
-		seeds.push_back(overlaps[i].seed);
-	report_seconds when = report_seconds_of(std::move(seeds), window(std::nan(""), end), 1);
+	report_seconds when = report_seconds_of(overlaps, &n, window(std::nan(""), end));
 	answer.clear();
 	report_overlaps(overlaps, n, when, true, &answer);
 	return answer.c_str();
@@ -120,10 +106,7 @@ const char *web_find(const char *text, int size, const char *name, const char *c
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
 		find_choose(keys.keys.size())->search(keys.keys, 1, &places);
-	report_seconds when = report_seconds_of(seeds_of(places), window(start, end), 1);
-	places.erase(std::remove_if(places.begin(), places.end(),
-			     [&](const find_place &p) { return !report_has_second(when, p.seed); }),
-		places.end());
+	report_seconds when = report_seconds_of(&places, window(start, end), 1);
 	report_rows(r.rows, sources, keys, places, when, 1, &answer);
 	return answer.c_str();
 }
