@@ -19,8 +19,16 @@
 
 const char diag_program[] = "randlist";
 
-// The worker posts each step's progress to the page.
-EM_JS(void, web_progress, (int done, int tasks), { postMessage({ progress: done / tasks }); });
+// The worker posts a step's progress to the page every 50 ms at most: a
+// message for each of a search's thousands of small tasks took longer
+// than the search.
+EM_JS(void, web_progress, (int done, int tasks), {
+	var now = performance.now();
+	if (now - (Module.progressPosted || 0) >= 50) {
+		Module.progressPosted = now;
+		postMessage({ progress: done / tasks });
+	}
+});
 
 namespace {
 
