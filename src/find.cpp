@@ -36,7 +36,7 @@ const find_method *find_choose(std::size_t codes)
 	return m;
 }
 
-find_keys find_unique(std::vector<std::uint64_t> *read, int threads)
+find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector<std::uint32_t> *of_read)
 {
 	// By the first two symbols into buckets, each bucket sorted on its own.
 	struct code_read {
@@ -66,10 +66,15 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads)
 	find_keys k;
 	platform_reserve(&k.keys, sorted.size());
 	platform_reserve(&k.first, sorted.size());
-	for (const code_read &c : sorted)
+	if (of_read != nullptr)
+		platform_resize(of_read, sorted.size());
+	for (const code_read &c : sorted) {
 		if (k.keys.empty() || k.keys.back() != c.key) {
 			k.keys.push_back(c.key);
 			k.first.push_back(c.order);
 		}
+		if (of_read != nullptr)
+			(*of_read)[c.order] = static_cast<std::uint32_t>(k.keys.size() - 1);
+	}
 	return k;
 }

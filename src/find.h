@@ -56,7 +56,9 @@ struct find_keys {
 };
 
 // The keys of codes read, in order, each once; sorted on up to threads
-// threads. Empties *read.
-find_keys find_unique(std::vector<std::uint64_t> *read, int threads);
+// threads. Empties *read. Where of_read is given, (*of_read)[i] becomes
+// the index in keys of the i-th code read.
+find_keys find_unique(std::vector<std::uint64_t> *read, int threads,
+	std::vector<std::uint32_t> *of_read = nullptr);
 
 #endif

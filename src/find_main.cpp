@@ -106,7 +106,8 @@ int search()
 	bool ok = input.problems.empty();
 
 	std::size_t read = input.keys.size();
-	find_keys keys = find_unique(&input.keys, given.threads);
+	std::vector<std::uint32_t> of_read;
+	find_keys keys = find_unique(&input.keys, given.threads, csv ? &of_read : nullptr);
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
 		find_choose(keys.keys.size())->search(keys.keys, given.threads, &places);
@@ -114,7 +115,7 @@ int search()
 	report_seconds when = report_seconds_of(&places, window(), given.threads);
 	bool missing = false;
 	if (csv)
-		missing = report_rows(input.rows, sources, keys, places, when, given.threads);
+		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads);
 	else
 		report_places(places, when, given.threads);
 	ok &= output_close();

@@ -50,11 +50,11 @@ void put_code(std::string *out, std::uint64_t key)
 	out->append(code, LINE_LENGTH);
 }
 
-void put_second(std::string *out, std::int64_t t, bool local)
+// The k-th second of when, as written once for all its places.
+void put_second(std::string *out, const report_seconds &when, std::uint32_t k)
 {
-	char when[TIMESTAMP_SIZE];
-	(local ? timestamp_format_local : timestamp_format)(t, when);
-	out->append(when);
+	const char *t = &when.text[k * std::size_t{TIMESTAMP_SIZE}];
+	out->append(t, std::strlen(t));
 }
 
 // The seconds of seed in when: [*first, *last).
@@ -67,14 +67,14 @@ void seconds_range(const report_seconds &when, std::uint16_t seed, std::uint32_t
 	*last = has ? when.start[i + 1] : 0;
 }
 
-// Calls put(t) for each second of seed.
+// Calls put(k) for the index k in when of each second of seed.
 template <typename Put>
 void each_second(const report_seconds &when, std::uint16_t seed, Put put)
 {
 	std::uint32_t first, last;
 	seconds_range(when, seed, &first, &last);
-	for (std::uint32_t i = first; i < last; i++)
-		put(when.seconds[i]);
+	for (std::uint32_t k = first; k < last; k++)
+		put(k);
 }
 
 // The text of put(i, text) for every i from 0 to n - 1, in order, made
@@ -122,7 +122,7 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	// 480 seconds a seed, and a local clock's take the zone's rules.
 	constexpr std::size_t BLOCK = 256;
 	std::vector<std::vector<std::int64_t>> block((seeds.size() + BLOCK - 1) / BLOCK);
-	report_seconds r{std::move(seeds), {}, {}, w.local};
+	report_seconds r{std::move(seeds), {}, {}, {}};
 	r.start.resize(r.seeds.size() + 1);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
@@ -135,6 +135,14 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	for (std::size_t i = 0; i < r.seeds.size(); i++)
 		r.start[i + 1] += r.start[i];
 	buckets_join(block, &r.seconds);
+	// Each second written once, however many places show it.
+	platform_resize(&r.text, r.seconds.size() * TIMESTAMP_SIZE);
+	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
+		auto k = static_cast<std::size_t>(b);
+		std::size_t end = r.start[std::min(r.seeds.size(), (k + 1) * BLOCK)];
+		for (std::size_t i = r.start[k * BLOCK]; i < end; i++)
+			(w.local ? timestamp_format_local : timestamp_format)(r.seconds[i], &r.text[i * TIMESTAMP_SIZE]);
+	});
 	return r;
 }
 
@@ -175,14 +183,14 @@ void report_places(const std::vector<find_place> &places, const report_seconds &
 {
 	auto chunks = in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
-		each_second(when, p.seed, [&](std::int64_t t) {
+		each_second(when, p.seed, [&](std::uint32_t t) {
 			put_code(text, p.key);
 			*text += ' ';
 			put_number(text, p.seed);
 			*text += ' ';
 			put_number(text, p.entry);
 			*text += ' ';
-			put_second(text, t, when.local);
+			put_second(text, when, t);
 			*text += '\n';
 		});
 	});
@@ -217,8 +225,8 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 }
 
 bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
-	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads,
-	std::string *into)
+	const find_keys &keys, const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places,
+	const report_seconds &when, int threads, std::string *into)
 {
 	// Each key's places, in order.
 	std::vector<std::size_t> start(keys.keys.size() + 1);
@@ -226,53 +234,72 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 	buckets_sort(places.size(), keys.keys.size(), start.data(), [](std::size_t i) { return i; },
 		[&](std::size_t i) { return places[i].key_index; },
 		[&](std::size_t i, std::size_t at) { by_key[at] = i; });
+	// The codes read before each chunk's rows, so that a chunk knows its
+	// rows' keys by of_read.
+	std::size_t chunks = (rows.size() + CHUNK_LINES - 1) / CHUNK_LINES;
+	std::vector<std::size_t> codes_before(chunks + 1);
+	platform_parallel(threads, static_cast<int>(chunks), [&](int c) {
+		auto k = static_cast<std::size_t>(c);
+		codes_before[k + 1] = static_cast<std::size_t>(std::count_if(rows.begin() + k * CHUNK_LINES,
+			rows.begin() + std::min(rows.size(), (k + 1) * CHUNK_LINES),
+			[](const read_row &r) { return r.status == READ_CODE; }));
+	});
+	for (std::size_t k = 0; k < chunks; k++)
+		codes_before[k + 1] += codes_before[k];
 	static const char *const STATUS[] = {"found", "invalid", "empty"};
-	std::vector<char> missing((rows.size() + CHUNK_LINES - 1) / CHUNK_LINES);
+	std::vector<char> missing(chunks);
 	write_chunks({std::string("source,row,text,code,status,seed,entry,second") + CSV_END}, into);
-	auto chunks = in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
+	auto text_of = in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
 		const read_row &r = rows[i];
-		std::string front;
+		// The cells before the status, once for every place of the code.
+		std::size_t front = text->size();
 		const read_source &s = sources[r.source];
 		if (s.file)
-			csv_put(&front, s.arg, std::strlen(s.arg));
-		front += ',';
-		put_number(&front, static_cast<unsigned>(r.row));
-		front += ',';
-		csv_put(&front, r.text.data(), r.text.size());
-		front += ',';
-		std::size_t k = 0, first = 0, last = 0;
+			csv_put(text, s.arg, std::strlen(s.arg));
+		*text += ',';
+		put_number(text, static_cast<unsigned>(r.row));
+		*text += ',';
+		csv_put(text, r.text.data(), r.text.size());
+		*text += ',';
+		std::size_t first = 0, last = 0;
 		if (r.status == READ_CODE) {
-			put_code(&front, r.key);
-			k = static_cast<std::size_t>(std::lower_bound(keys.keys.begin(), keys.keys.end(), r.key) -
-				keys.keys.begin());
+			put_code(text, r.key);
+			std::size_t k = of_read[codes_before[i / CHUNK_LINES]++];
 			first = start[k];
 			last = start[k + 1];
 		}
-		front += ',';
+		*text += ',';
+		std::size_t front_size = text->size() - front;
 		if (r.status == READ_CODE && first == last) {
-			*text += front + "not found,,," + CSV_END;
+			*text += "not found,,,";
+			*text += CSV_END;
 			missing[i / CHUNK_LINES] = true;
 			return;
 		}
 		if (r.status != READ_CODE) {
-			*text += front + STATUS[r.status] + ",,," + CSV_END;
+			*text += STATUS[r.status];
+			*text += ",,,";
+			*text += CSV_END;
 			return;
 		}
+		bool again = false;
 		for (std::size_t j = first; j < last; j++) {
 			const find_place &p = places[by_key[j]];
-			each_second(when, p.seed, [&](std::int64_t t) {
-				*text += front;
+			each_second(when, p.seed, [&](std::uint32_t t) {
+				if (again)
+					text->append(*text, front, front_size);
+				again = true;
 				*text += "found,";
 				put_number(text, p.seed);
 				*text += ',';
 				put_number(text, p.entry);
 				*text += ',';
-				put_second(text, t, when.local);
+				put_second(text, when, t);
 				*text += CSV_END;
 			});
 		}
 	});
-	write_chunks(chunks, into);
+	write_chunks(text_of, into);
 	return std::find(missing.begin(), missing.end(), true) != missing.end();
 }
 
@@ -285,10 +312,10 @@ void report_overlaps(const overlap *overlaps, int n, const report_seconds &when,
 		text = std::string("seed,second,shared,offset") + CSV_END;
 	for (int i = 0; i < n; i++) {
 		int k = overlaps[i].offset;
-		each_second(when, overlaps[i].seed, [&](std::int64_t t) {
+		each_second(when, overlaps[i].seed, [&](std::uint32_t t) {
 			put_number(&text, overlaps[i].seed);
 			text += gap;
-			put_second(&text, t, when.local);
+			put_second(&text, when, t);
 			text += gap;
 			put_number(&text, static_cast<unsigned>(LINE_COUNT - std::abs(k)));
 			text += gap;

@@ -15,12 +15,13 @@
 
 // The seconds that a report shows for each seed it needs: those of
 // seeds[i] are seconds[start[i]] to seconds[start[i + 1] - 1], earliest
-// first.
+// first, written once each as text[k * TIMESTAMP_SIZE] (in UTC, or as
+// local time with its offset where the window asks for it).
 struct report_seconds {
 	std::vector<std::uint16_t> seeds;
 	std::vector<std::uint32_t> start;
 	std::vector<std::int64_t> seconds;
-	bool local; // shown as local time with its offset, else in UTC
+	std::vector<char> text;
 };
 
 // The seconds of the window for the seeds of *places, which come by
@@ -48,9 +49,10 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 // after a header row: a row for each row read, in order, and one for each
 // place of a code in several lists; on standard output, or appended to
 // *text where it is given. Whether some code was not found.
+// of_read[i] is the index in keys of the i-th code read (find_unique's).
 bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
-	const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when, int threads,
-	std::string *text = nullptr);
+	const find_keys &keys, const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places,
+	const report_seconds &when, int threads, std::string *text = nullptr);
 
 // "seed time shared offset" on standard output for each of n overlaps
 // and each of its seed's seconds, or "seed,second,shared,offset" rows

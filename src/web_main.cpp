@@ -110,12 +110,13 @@ const char *web_find(const char *text, int size, const char *name, const char *c
 			return (answer = std::string("no column '") + column + "'").c_str();
 	if (r.meant == 0 && r.rows.empty())
 		return answer.c_str();
-	find_keys keys = find_unique(&r.keys, 1);
+	std::vector<std::uint32_t> of_read;
+	find_keys keys = find_unique(&r.keys, 1, &of_read);
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
 		find_choose(keys.keys.size())->search(keys.keys, 1, &places);
 	report_seconds when = report_seconds_of(&places, window(start, end), 1);
-	report_rows(r.rows, sources, keys, places, when, 1, &answer);
+	report_rows(r.rows, sources, keys, of_read, places, when, 1, &answer);
 	return answer.c_str();
 }
 
