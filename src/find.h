@@ -47,6 +47,10 @@ void find_solve(const std::vector<std::uint64_t> &keys, int threads, std::vector
 void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out);
 void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out);
 bool find_has_vector();
+// The pass on one thread over the part-th of parts equal shares of the
+// seeds, for a search split among workers that share no memory (the
+// page's): the parts' places, joined in order, are the whole pass's.
+void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
 
 // The codes read, each once: the sorted keys, and where each first came
 // among the codes read (first[i] for keys[i]).

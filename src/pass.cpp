@@ -158,7 +158,8 @@ PASS_VECTOR_TARGET void pass_vector(int first, const std::vector<std::uint64_t> 
 
 using pass_fn = void (*)(int, const std::vector<std::uint64_t> &, std::vector<candidate> *);
 
-void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int threads,
+// The pass over tasks first to last - 1.
+void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int first, int last, int threads,
 	std::vector<find_place> *out)
 {
 	int prefix = prefix_length(keys.size());
@@ -170,10 +171,10 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		bits[key / span / 64] |= std::uint64_t{1} << (key / span % 64);
 	pass_fn fn = by_prefix[prefix - PREFIX_MIN];
 	codes_index index = index_codes(keys);
-	std::vector<std::vector<find_place>> found(TASKS);
-	platform_parallel(threads, TASKS, [&](int task) {
+	std::vector<std::vector<find_place>> found(static_cast<std::size_t>(last - first));
+	platform_parallel(threads, last - first, [&](int task) {
 		std::vector<candidate> candidates;
-		fn(task * TASK_SEEDS, bits, &candidates);
+		fn((first + task) * TASK_SEEDS, bits, &candidates);
 		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
 	});
 	// Grown once: a million codes' places are 8 MB.
@@ -193,18 +194,36 @@ bool find_has_vector()
 #endif
 }
 
+namespace {
+
+const pass_fn PLAIN[] = {pass_plain<3>, pass_plain<4>, pass_plain<5>};
+#ifdef PASS_VECTOR
+const pass_fn VECTOR[] = {pass_vector<3>, pass_vector<4>, pass_vector<5>};
+#endif
+
+// The vector pass where this machine has it, else the plain one.
+const pass_fn *quickest()
+{
+#ifdef PASS_VECTOR
+	return find_has_vector() ? VECTOR : PLAIN;
+#else
+	return PLAIN;
+#endif
+}
+
+}
+
 void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
 {
-	static const pass_fn by_prefix[] = {pass_plain<3>, pass_plain<4>, pass_plain<5>};
-	pass(by_prefix, keys, threads, out);
+	pass(PLAIN, keys, 0, TASKS, threads, out);
 }
 
 void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
 {
-#ifdef PASS_VECTOR
-	static const pass_fn by_prefix[] = {pass_vector<3>, pass_vector<4>, pass_vector<5>};
-	pass(by_prefix, keys, threads, out);
-#else
-	find_pass_plain(keys, threads, out);
-#endif
+	pass(quickest(), keys, 0, TASKS, threads, out);
+}
+
+void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out)
+{
+	pass(quickest(), keys, TASKS * part / parts, TASKS * (part + 1) / parts, 1, out);
 }

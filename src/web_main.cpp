@@ -3,6 +3,8 @@
 // next call.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,8 @@
 
 const char diag_program[] = "randlist";
 
+static_assert(sizeof(find_place) == 16, "the page's PLACE_SIZE");
+
 // The worker posts a step's progress to the page every 50 ms at most: a
 // message for each of a search's thousands of small tasks took longer
 // than the search.
@@ -34,6 +38,50 @@ namespace {
 
 std::string answer;
 char list[LIST_SIZE];
+
+// A search between its calls.
+struct {
+	std::string name, column;
+	std::vector<read_source> sources;
+	read_result input;
+	std::vector<std::uint32_t> of_read;
+	find_keys keys;
+	std::vector<find_place> places;
+} search;
+
+// The answer's summary: see web_answer.
+constexpr std::size_t WEB_SHOWN = 1000;
+std::array<double, 6> summary;
+
+// The rows of each kind, and the bytes of the first WEB_SHOWN rows.
+void count_rows(const report_seconds &when)
+{
+	std::vector<std::uint32_t> shown(search.keys.keys.size());
+	for (const find_place &p : search.places) {
+		auto at = std::lower_bound(when.seeds.begin(), when.seeds.end(), p.seed) - when.seeds.begin();
+		shown[p.key_index] += when.start[static_cast<std::size_t>(at) + 1] - when.start[static_cast<std::size_t>(at)];
+	}
+	std::size_t code = 0;
+	for (const read_row &row : search.input.rows) {
+		std::uint32_t n = 1;
+		if (row.status == READ_CODE) {
+			n = shown[search.of_read[code++]];
+			summary[n > 0 ? 1 : 2] += std::max<std::uint32_t>(n, 1);
+		} else if (row.status == READ_INVALID) {
+			summary[3]++;
+		}
+		summary[4] += std::max<std::uint32_t>(n, 1);
+	}
+	// Records end in CR LF; a quoted cell may hold a line end of its own.
+	std::size_t records = 0, i = 0;
+	for (bool quoted = false; i < answer.size() && records <= WEB_SHOWN; i++) {
+		if (answer[i] == '"')
+			quoted = !quoted;
+		else if (answer[i] == '\n' && !quoted)
+			records++;
+	}
+	summary[5] = static_cast<double>(i);
+}
 overlap overlaps[OVERLAP_MAX];
 
 // The seconds of the window from start (none where it is NaN) to end.
@@ -90,34 +138,107 @@ const char *web_header(const char *text, int size)
 	return answer.c_str();
 }
 
-// Where the codes in size bytes of text lie, as randlist-find -F csv
-// writes it: the text is read as the file name holds them ("-" being
-// pasted text), from a CSV column where column is not empty, and each
-// place shown for the seconds from start to end, or the latest at or
-// before end where start is NaN. Empty where the text holds no code, and
-// "no column 'NAME'" where its header has no such column.
-const char *web_find(const char *text, int size, const char *name, const char *column, double start, double end)
+// A search runs in three calls, so that its pass can be split among
+// workers, each a module of its own: web_read in one, web_search in each
+// (given the first's keys), web_report in the first (given the places,
+// joined in order).
+
+// Reads the codes in size bytes of text, as the file name holds them
+// ("-" being pasted text), from a CSV column where column is not empty,
+// and keeps them. Returns how many distinct codes there are, or -1 where
+// the header has no such column.
+int web_read(const char *text, int size, const char *name, const char *column)
 {
 	list_init();
 	platform_on_progress(web_progress);
-	std::vector<read_source> sources = {{name, true}};
-	read_result r{};
-	read_text(std::string(text, static_cast<std::size_t>(size)), sources, 0,
-		{1, *column != '\0' ? column : nullptr, 0, true}, &r);
+	search = {};
+	search.name = name;
+	search.column = column;
+	search.sources = {{search.name.c_str(), true}};
+	read_text(std::string(text, static_cast<std::size_t>(size)), search.sources, 0,
+		{1, *column != '\0' ? search.column.c_str() : nullptr, 0, true}, &search.input);
+	for (const read_problem &p : search.input.problems)
+		if (p.kind == PROBLEM_NO_COLUMN)
+			return -1;
+	search.keys = find_unique(&search.input.keys, 1, &search.of_read);
+	return static_cast<int>(search.keys.keys.size());
+}
+
+// The keys web_read kept, sorted.
+const std::uint64_t *web_keys()
+{
+	return search.keys.keys.data();
+}
+
+// Room for n keys of another worker's web_read, for web_search.
+std::uint64_t *web_keys_room(int n)
+{
+	list_init();
+	platform_on_progress(web_progress);
+	search.keys.keys.assign(static_cast<std::size_t>(n), 0);
+	return search.keys.keys.data();
+}
+
+// Whether a search of this many codes is split (the pass) or done in one
+// worker (solving, quicker for a few codes).
+int web_splits(int codes)
+{
+	return find_choose(static_cast<std::size_t>(codes))->search != find_solve;
+}
+
+// Searches for the keys kept in the part-th of parts shares of the
+// seeds, or all at once where parts is 1. Returns the number of places.
+int web_search(int part, int parts)
+{
+	search.places.clear();
+	if (parts == 1 && !search.keys.keys.empty())
+		find_choose(search.keys.keys.size())->search(search.keys.keys, 1, &search.places);
+	else if (parts > 1)
+		find_pass_part(search.keys.keys, part, parts, &search.places);
+	return static_cast<int>(search.places.size());
+}
+
+// The places web_search found.
+const find_place *web_places()
+{
+	return search.places.data();
+}
+
+// Room for the n places of every part, for web_report.
+find_place *web_places_room(int n)
+{
+	search.places.assign(static_cast<std::size_t>(n), find_place{});
+	return search.places.data();
+}
+
+// The answer, as randlist-find -F csv writes it, each place shown for
+// the seconds from start to end, or the latest at or before end where
+// start is NaN; empty where the text held no code, and "no column 'NAME'"
+// where its header has no such column. web_answer tells its size and the
+// rows of each kind.
+const char *web_report(double start, double end)
+{
 	answer.clear();
+	summary = {};
+	const read_result &r = search.input;
 	for (const read_problem &p : r.problems)
 		if (p.kind == PROBLEM_NO_COLUMN)
-			return (answer = std::string("no column '") + column + "'").c_str();
+			return (answer = "no column '" + search.column + "'").c_str();
 	if (r.meant == 0 && r.rows.empty())
 		return answer.c_str();
-	std::vector<std::uint32_t> of_read;
-	find_keys keys = find_unique(&r.keys, 1, &of_read);
-	std::vector<find_place> places;
-	if (!keys.keys.empty())
-		find_choose(keys.keys.size())->search(keys.keys, 1, &places);
-	report_seconds when = report_seconds_of(&places, window(start, end), 1);
-	report_rows(r.rows, sources, keys, of_read, places, when, 1, &answer);
+	report_seconds when = report_seconds_of(&search.places, window(start, end), 1);
+	report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, &answer);
+	count_rows(when);
 	return answer.c_str();
+}
+
+// The answer's size, its rows found, not found and invalid, its rows in
+// all, and the bytes of its header and first WEB_SHOWN rows, which the
+// page shows.
+const double *web_answer()
+{
+	summary[0] = static_cast<double>(answer.size());
+	return summary.data();
 }
 
 }

@@ -270,6 +270,26 @@ TEST(Find, PassAtItsLongestPrefix)
 	}
 }
 
+namespace {
+
+// The page splits the pass among workers that share no memory.
+int pass_parts;
+void pass_in_parts(const std::vector<std::uint64_t> &keys, int, std::vector<find_place> *out)
+{
+	for (int part = 0; part < pass_parts; part++)
+		find_pass_part(keys, part, pass_parts, out);
+}
+
+}
+
+TEST(Find, PassInPartsIsTheWholePass)
+{
+	for (int parts : {1, 3, 7, 256}) {
+		pass_parts = parts;
+		EXPECT_EQ(search(pass_in_parts, many(), 1), expected_many()) << parts << " parts";
+	}
+}
+
 TEST(Find, ChoosesByTheNumberOfCodes)
 {
 	EXPECT_STREQ(find_choose(1)->name, "solve");
