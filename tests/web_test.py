@@ -68,8 +68,11 @@ def make_list(driver, kind, value):
 
 
 def answers(driver):
-    rows = driver.find_elements(By.CSS_SELECTOR, "#answers tbody tr")
-    return [tuple(td.text for td in r.find_elements(By.TAG_NAME, "td")) for r in rows]
+    # In one call: a call a cell takes a minute for a thousand rows.
+    rows = driver.execute_script("""
+      return Array.from(document.querySelectorAll('#answers tbody tr'),
+        function (r) { return Array.from(r.cells, function (td) { return td.innerText; }); });""")
+    return [tuple(r) for r in rows]
 
 
 def find_text(driver, text):
@@ -166,6 +169,19 @@ def check_codes(driver, d):
     if "codes-1.txt: 500 found" not in status:
         fail(f"a file: the status says {status!r}")
     print("ok a file, named by its name")
+    # Three lists: more rows than the table shows, counted all the same.
+    path = os.path.join(d, "codes-1-3.txt")
+    codes = [c for s in (1, 2, 3) for c in e2e.formula_list(s)]
+    with open(path, "wb") as f:
+        f.write(b"".join(c + b"\n" for c in codes))
+    find_file(driver, path)
+    got = answers(driver)
+    want = [(str(n), c.decode(), "found", str(1 + (n - 1) // 500), str(1 + (n - 1) % 500))
+            for n, c in enumerate(codes[:1000], 1)]
+    status = driver.find_element(By.ID, "find-status").text
+    if [r[:5] for r in got] != want or "1500 found" not in status or "first 1000 of 1500 rows" not in status:
+        fail(f"three lists: {got[:2]}... ({len(got)} rows), the status says {status!r}")
+    print("ok three lists, the first 1000 rows shown")
     path = os.path.join(d, "empty.txt")
     with open(path, "wb") as f:
         f.write(b"500\n\n")
