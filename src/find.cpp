@@ -9,10 +9,19 @@
 
 namespace {
 
-// The most codes for which solving beats one pass: measured in bench/,
-// solving for 40 codes costs about as much as one pass, on one thread
-// and on 15.
-constexpr std::size_t FIND_SOLVE_MAX = 40;
+// The most codes for which solving beats one pass, as measured in
+// bench/: the pass makes its bitmap and index and joins its tasks' places
+// on one thread, so solving gains the more from many threads. They cross
+// at about 220 codes on one or two threads, 330 on 15.
+std::size_t solve_max(int threads)
+{
+	return threads <= 2 ? 220 : 320;
+}
+
+std::size_t any(int)
+{
+	return SIZE_MAX;
+}
 
 bool always()
 {
@@ -22,16 +31,16 @@ bool always()
 }
 
 const find_method find_methods[] = {
-	{"solve", find_solve, FIND_SOLVE_MAX, always},
-	{"pass, vector", find_pass_vector, SIZE_MAX, find_has_vector},
-	{"pass, plain", find_pass_plain, SIZE_MAX, always},
+	{"solve", find_solve, solve_max, always},
+	{"pass, vector", find_pass_vector, any, find_has_vector},
+	{"pass, plain", find_pass_plain, any, always},
 };
 const int FIND_METHOD_COUNT = sizeof find_methods / sizeof *find_methods;
 
-const find_method *find_choose(std::size_t codes)
+const find_method *find_choose(std::size_t codes, int threads)
 {
 	const find_method *m = find_methods;
-	while (codes > m->codes_max || !m->usable())
+	while (codes > m->codes_max(threads) || !m->usable())
 		m++;
 	return m;
 }

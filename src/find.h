@@ -26,7 +26,7 @@ using find_search = void (*)(const std::vector<std::uint64_t> &keys, int threads
 struct find_method {
 	const char *name;
 	find_search search;
-	std::size_t codes_max; // the most codes it is the quicker way for
+	std::size_t (*codes_max)(int threads); // the most codes it is the quicker way for
 	bool (*usable)();      // whether this machine can run it
 };
 
@@ -34,8 +34,8 @@ struct find_method {
 extern const find_method find_methods[];
 extern const int FIND_METHOD_COUNT;
 
-// The way that is quicker for this many codes.
-const find_method *find_choose(std::size_t codes);
+// The way that is quicker for this many codes on this many threads.
+const find_method *find_choose(std::size_t codes, int threads);
 
 // Solves for the states that make each code: about a millisecond a code
 // (solve.cpp).

@@ -110,7 +110,7 @@ int search()
 	find_keys keys = find_unique(&input.keys, given.threads, csv ? &of_read : nullptr);
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
-		find_choose(keys.keys.size())->search(keys.keys, given.threads, &places);
+		find_choose(keys.keys.size(), given.threads)->search(keys.keys, given.threads, &places);
 	// A place with no second in the window is none.
 	report_seconds when = report_seconds_of(&places, window(), given.threads);
 	bool missing = false;

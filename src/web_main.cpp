@@ -183,7 +183,7 @@ std::uint64_t *web_keys_room(int n)
 // worker (solving, quicker for a few codes).
 int web_splits(int codes)
 {
-	return find_choose(static_cast<std::size_t>(codes))->search != find_solve;
+	return find_choose(static_cast<std::size_t>(codes), 1)->search != find_solve;
 }
 
 // Searches for the keys kept in the part-th of parts shares of the
@@ -192,7 +192,7 @@ int web_search(int part, int parts)
 {
 	search.places.clear();
 	if (parts == 1 && !search.keys.keys.empty())
-		find_choose(search.keys.keys.size())->search(search.keys.keys, 1, &search.places);
+		find_choose(search.keys.keys.size(), 1)->search(search.keys.keys, 1, &search.places);
 	else if (parts > 1)
 		find_pass_part(search.keys.keys, part, parts, &search.places);
 	return static_cast<int>(search.places.size());

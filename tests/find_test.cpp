@@ -224,7 +224,7 @@ TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
 			continue;
 		}
 		for (int threads : {1, 2, 7}) {
-			if (m.codes_max >= all.size())
+			if (m.codes_max(threads) >= all.size())
 				EXPECT_EQ(search(m.search, all, threads), expected_many()) << m.name << ", -j " << threads;
 			else
 				EXPECT_EQ(search(m.search, FEW, threads), expected(FEW)) << m.name << ", -j " << threads;
@@ -244,11 +244,11 @@ TEST(Find, SolverAtItsEdges)
 		codes.insert(codes.end(), l.begin(), l.end());
 	}
 	std::vector<place> want = brute_force(codes);
-	const find_method *solve = find_choose(1);
+	const find_method *solve = find_choose(1, 7);
 	std::size_t found = 0;
-	for (std::size_t b = 0; b < codes.size(); b += solve->codes_max) {
+	for (std::size_t b = 0; b < codes.size(); b += solve->codes_max(7)) {
 		std::vector<std::string> batch(codes.begin() + static_cast<std::ptrdiff_t>(b),
-			codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), b + solve->codes_max)));
+			codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), b + solve->codes_max(7))));
 		std::vector<place> got = search(solve->search, batch, 7);
 		EXPECT_EQ(got, only(want, batch)) << "codes " << b << " on";
 		found += got.size();
@@ -264,7 +264,7 @@ TEST(Find, PassAtItsLongestPrefix)
 	std::vector<place> want = brute_force(codes);
 	for (int i = 0; i < FIND_METHOD_COUNT; i++) {
 		const find_method &m = find_methods[i];
-		if (m.usable() && m.codes_max >= codes.size()) {
+		if (m.usable() && m.codes_max(7) >= codes.size()) {
 			EXPECT_EQ(search(m.search, codes, 7), want) << m.name;
 		}
 	}
@@ -292,8 +292,14 @@ TEST(Find, PassInPartsIsTheWholePass)
 
 TEST(Find, ChoosesByTheNumberOfCodes)
 {
-	EXPECT_STREQ(find_choose(1)->name, "solve");
-	EXPECT_STREQ(find_choose(1000000)->name, find_has_vector() ? "pass, vector" : "pass, plain");
+	const char *pass = find_has_vector() ? "pass, vector" : "pass, plain";
+	for (int threads : {1, 2, 15}) {
+		EXPECT_STREQ(find_choose(1, threads)->name, "solve");
+		EXPECT_STREQ(find_choose(1000000, threads)->name, pass);
+	}
+	// Past its own share, the pass is the quicker on many threads.
+	EXPECT_STREQ(find_choose(300, 1)->name, pass);
+	EXPECT_STREQ(find_choose(300, 15)->name, "solve");
 }
 
 TEST(Find, OverlapsOfKnownPairs)
