@@ -2,14 +2,6 @@
 
 #include <sys/stat.h>
 
-#ifndef RANDLIST_NO_THREADS
-#include <atomic>
-#include <exception>
-#include <system_error>
-#include <thread>
-#include <vector>
-#endif
-
 std::size_t platform_file_size(std::FILE *f)
 {
 #ifdef _WIN32
@@ -21,72 +13,6 @@ std::size_t platform_file_size(std::FILE *f)
 #endif
 	return ok && (st.st_mode & S_IFMT) == S_IFREG ? static_cast<std::size_t>(st.st_size) : 0;
 }
-
-namespace {
-platform_progress on_progress;
-}
-
-void platform_on_progress(platform_progress progress)
-{
-	on_progress = progress;
-}
-
-#ifdef RANDLIST_NO_THREADS
-void platform_parallel(int, int tasks, const std::function<void(int)> &work)
-{
-	for (int task = 0; task < tasks; task++) {
-		work(task);
-		if (on_progress != nullptr)
-			on_progress(task + 1, tasks);
-	}
-}
-#else
-void platform_parallel(int threads, int tasks, const std::function<void(int)> &work)
-{
-	std::atomic<int> next{0};
-#ifdef __cpp_exceptions
-	// A worker's failure (memory that ran out) ends the work on every
-	// thread and reaches the caller, as on one thread.
-	std::exception_ptr failure;
-	std::atomic<bool> failed{false};
-	auto worker = [&] {
-		try {
-			for (int task; !failed && (task = next++) < tasks;)
-				work(task);
-		} catch (...) {
-			if (!failed.exchange(true))
-				failure = std::current_exception();
-		}
-	};
-#else
-	auto worker = [&] {
-		for (int task; (task = next++) < tasks;)
-			work(task);
-	};
-#endif
-	std::vector<std::thread> pool;
-	pool.reserve(static_cast<std::size_t>(threads));
-	for (int i = 1; i < threads && i < tasks; i++) {
-#ifdef __cpp_exceptions
-		// A thread the system will not start leaves its tasks to the rest.
-		try {
-			pool.emplace_back(worker);
-		} catch (const std::system_error &) {
-			break;
-		}
-#else
-		pool.emplace_back(worker);
-#endif
-	}
-	worker();
-	for (auto &t : pool)
-		t.join();
-#ifdef __cpp_exceptions
-	if (failure)
-		std::rethrow_exception(failure);
-#endif
-}
-#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -213,15 +139,34 @@ void platform_large(void *, std::size_t)
 {
 }
 
+namespace {
+
+// The CPUs the process may run on, as it started.
+DWORD_PTR process_cpus()
+{
+	static const DWORD_PTR mask = [] {
+		DWORD_PTR process, system;
+		return GetProcessAffinityMask(GetCurrentProcess(), &process, &system) ? process : 0;
+	}();
+	return mask;
+}
+
+}
+
 int platform_cpus()
 {
-	DWORD_PTR process, system;
-	if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
-		return 1;
 	int n = 0;
-	for (; process != 0; process &= process - 1)
+	for (DWORD_PTR m = process_cpus(); m != 0; m &= m - 1)
 		n++;
-	return n;
+	return n > 0 ? n : 1;
+}
+
+bool platform_pin(int k)
+{
+	for (DWORD_PTR m = process_cpus(); m != 0; m &= m - 1)
+		if (k-- == 0)
+			return SetThreadAffinityMask(GetCurrentThread(), m & -m) != 0;
+	return false;
 }
 
 #else
@@ -287,16 +232,51 @@ void platform_large(void *data, std::size_t size)
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
 int platform_cpus()
 {
-#ifdef __EMSCRIPTEN__
 	return 1;
-#else
-	cpu_set_t set;
-	if (sched_getaffinity(0, sizeof set, &set) != 0)
-		return 1;
-	int n = CPU_COUNT(&set);
-	return n > 0 ? n : 1;
-#endif
 }
+
+bool platform_pin(int)
+{
+	return false;
+}
+#else
+namespace {
+
+// The CPUs the process may run on, as it started: pinning a thread
+// changes what sched_getaffinity tells of it.
+const cpu_set_t &process_cpus()
+{
+	static const cpu_set_t set = [] {
+		cpu_set_t s;
+		if (sched_getaffinity(0, sizeof s, &s) != 0)
+			CPU_ZERO(&s);
+		return s;
+	}();
+	return set;
+}
+
+}
+
+int platform_cpus()
+{
+	int n = CPU_COUNT(&process_cpus());
+	return n > 0 ? n : 1;
+}
+
+bool platform_pin(int k)
+{
+	const cpu_set_t &all = process_cpus();
+	for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+		if (CPU_ISSET(cpu, &all) && k-- == 0) {
+			cpu_set_t one;
+			CPU_ZERO(&one);
+			CPU_SET(cpu, &one);
+			return sched_setaffinity(0, sizeof one, &one) == 0;
+		}
+	return false;
+}
+#endif
 #endif

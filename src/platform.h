@@ -64,10 +64,17 @@ void platform_resize(C *c, std::size_t n, typename C::value_type value = {})
 // The number of CPUs the process may run on, at least 1.
 int platform_cpus();
 
+// Pins the calling thread to the k-th CPU (from 0) that the process may
+// run on; false where there is none such or the system refuses.
+bool platform_pin(int k);
+
 // Runs work(task) for every task from 0 to tasks - 1, on up to threads
-// threads, the caller's among them. A thread that cannot start leaves its
-// tasks to those that did. A build with RANDLIST_NO_THREADS defined, for
-// a target without threads, runs them all on the caller's.
+// threads, the caller's among them (pool.cpp). The threads are started
+// on the first call that needs them and kept for the next, each pinned
+// to a CPU of its own while there are CPUs, the caller to the first. A
+// thread that cannot start leaves its tasks to those that did. A build
+// with RANDLIST_NO_THREADS defined, for a target without threads, runs
+// them all on the caller's.
 void platform_parallel(int threads, int tasks, const std::function<void(int)> &work);
 
 // Where the build without threads has it, progress(done, tasks) after

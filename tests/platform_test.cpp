@@ -1,5 +1,8 @@
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,28 +36,85 @@ TEST(Platform, AFailureOnAnyThreadReachesTheCaller)
 			std::runtime_error) << threads << " threads";
 }
 
-TEST(Platform, CpusOfTheAffinityMask)
+namespace {
+
+// Allows the process two of its CPUs; false where it has fewer.
+bool allow_two()
 {
-	// Two CPUs allowed: two, not the machine's count.
 #ifdef _WIN32
 	DWORD_PTR process, system;
-	ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
-	ASSERT_EQ(system & 3, 3u) << "fewer than two CPUs";
-	ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), 3));
-	EXPECT_EQ(platform_cpus(), 2);
-	SetProcessAffinityMask(GetCurrentProcess(), process);
+	if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || (system & 3) != 3)
+		return false;
+	return SetProcessAffinityMask(GetCurrentProcess(), 3) != 0;
 #else
+	// From all the CPUs the system allows, not the parent's thread's,
+	// which the pool may have pinned to one.
 	cpu_set_t all, two;
-	ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+	CPU_ZERO(&all);
+	for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+		CPU_SET(cpu, &all);
+	sched_setaffinity(0, sizeof all, &all);
+	if (sched_getaffinity(0, sizeof all, &all) != 0)
+		return false;
 	CPU_ZERO(&two);
 	for (int cpu = 0, n = 0; cpu < CPU_SETSIZE && n < 2; cpu++)
 		if (CPU_ISSET(cpu, &all)) {
 			CPU_SET(cpu, &two);
 			n++;
 		}
-	ASSERT_EQ(CPU_COUNT(&two), 2) << "fewer than two CPUs";
-	ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-	EXPECT_EQ(platform_cpus(), 2);
-	sched_setaffinity(0, sizeof all, &all);
+	return CPU_COUNT(&two) == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
 #endif
+}
+
+// The CPUs the calling thread may run on, as a mask.
+unsigned long long thread_cpus()
+{
+#ifdef _WIN32
+	// Setting a mask returns the one before: set back at once.
+	DWORD_PTR process, system;
+	GetProcessAffinityMask(GetCurrentProcess(), &process, &system);
+	DWORD_PTR before = SetThreadAffinityMask(GetCurrentThread(), process);
+	SetThreadAffinityMask(GetCurrentThread(), before);
+	return before;
+#else
+	cpu_set_t set;
+	sched_getaffinity(0, sizeof set, &set);
+	unsigned long long mask = 0;
+	for (int cpu = 0; cpu < 64; cpu++)
+		if (CPU_ISSET(cpu, &set))
+			mask |= 1ull << cpu;
+	return mask;
+#endif
+}
+
+// Two tasks on two threads, each held until both run: whether each
+// thread was on one CPU of its own.
+bool pinned_apart()
+{
+	std::atomic<int> started{0};
+	unsigned long long mask[2] = {};
+	platform_parallel(2, 2, [&](int t) {
+		started++;
+		for (int i = 0; started < 2 && i < 5000; i++)
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		mask[t] = thread_cpus();
+	});
+	auto one = [](unsigned long long m) { return m != 0 && (m & (m - 1)) == 0; };
+	return started == 2 && one(mask[0]) && one(mask[1]) && mask[0] != mask[1];
+}
+
+}
+
+// In a process of its own: the CPUs are those the process started with.
+TEST(Platform, CpusOfTheAffinityMask)
+{
+	// Two CPUs allowed: two, not the machine's count.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(std::exit(allow_two() ? platform_cpus() : 99), testing::ExitedWithCode(2), "");
+}
+
+TEST(Platform, EachThreadOnACpuOfItsOwn)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(std::exit(allow_two() && pinned_apart() ? 0 : 1), testing::ExitedWithCode(0), "");
 }

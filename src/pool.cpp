@@ -1,0 +1,162 @@
+// The threads that share a search's tasks: started when first needed and
+// kept, since a search runs five or six parallel steps and starting a set
+// of threads for each cost more than some of the steps.
+#include "platform.h"
+
+#ifndef RANDLIST_NO_THREADS
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#endif
+
+namespace {
+platform_progress on_progress;
+}
+
+void platform_on_progress(platform_progress progress)
+{
+	on_progress = progress;
+}
+
+#ifdef RANDLIST_NO_THREADS
+void platform_parallel(int, int tasks, const std::function<void(int)> &work)
+{
+	for (int task = 0; task < tasks; task++) {
+		work(task);
+		if (on_progress != nullptr)
+			on_progress(task + 1, tasks);
+	}
+}
+#else
+namespace {
+
+// One call's tasks, taken by the caller and by those of workers 1 to
+// helpers that come before it is closed.
+struct job {
+	const std::function<void(int)> *work;
+	int tasks;
+	int helpers;
+	bool closed;
+	std::atomic<int> next{0};
+#ifdef __cpp_exceptions
+	std::exception_ptr failure;
+	std::atomic<bool> failed{false};
+#endif
+};
+
+// Never destroyed: the workers wait on it until the process ends.
+struct pool {
+	std::mutex lock;
+	std::condition_variable wake, done;
+	job *current = nullptr; // while a call runs
+	unsigned long generation = 0;
+	int workers = 0;
+	int joined = 0, finished = 0;
+};
+pool *the_pool = new pool;
+
+void take_tasks(job *j)
+{
+#ifdef __cpp_exceptions
+	// A failure (memory that ran out) ends the work on every thread and
+	// reaches the caller, as on one thread.
+	try {
+		for (int task; !j->failed && (task = j->next++) < j->tasks;)
+			(*j->work)(task);
+	} catch (...) {
+		if (!j->failed.exchange(true))
+			j->failure = std::current_exception();
+	}
+#else
+	for (int task; (task = j->next++) < j->tasks;)
+		(*j->work)(task);
+#endif
+}
+
+void serve(pool *p, int number)
+{
+	// Beyond the CPUs a worker is left where the system puts it.
+	platform_pin(number);
+	unsigned long seen = 0;
+	std::unique_lock<std::mutex> hold(p->lock);
+	for (;;) {
+		p->wake.wait(hold, [&] { return p->generation != seen; });
+		seen = p->generation;
+		// A worker that comes late is not waited for.
+		job *j = p->current;
+		if (j == nullptr || j->closed || number > j->helpers)
+			continue;
+		p->joined++;
+		hold.unlock();
+		take_tasks(j);
+		hold.lock();
+		p->finished++;
+		if (j->closed && p->finished == p->joined)
+			p->done.notify_one();
+	}
+}
+
+// Starts workers until there are n, or as many as the system allows.
+// Each takes the tasks of the current call as soon as it runs.
+void hire(pool *p, int n)
+{
+	bool first = p->workers == 0;
+	while (p->workers < n) {
+#ifdef __cpp_exceptions
+		try {
+			std::thread(serve, p, p->workers + 1).detach();
+		} catch (const std::system_error &) {
+			break;
+		}
+#else
+		std::thread(serve, p, p->workers + 1).detach();
+#endif
+		p->workers++;
+	}
+	// After the workers start, which would otherwise inherit it.
+	if (first && p->workers > 0)
+		platform_pin(0);
+}
+
+}
+
+void platform_parallel(int threads, int tasks, const std::function<void(int)> &work)
+{
+	pool *p = the_pool;
+	job j;
+	j.work = &work;
+	j.tasks = tasks;
+	j.helpers = 0;
+	j.closed = false;
+	{
+		std::lock_guard<std::mutex> hold(p->lock);
+		// A call from within a call's task runs on its own thread.
+		if (p->current == nullptr)
+			j.helpers = std::min(threads, tasks) - 1;
+		if (j.helpers > 0) {
+			p->current = &j;
+			p->joined = p->finished = 0;
+			p->generation++;
+			p->wake.notify_all();
+		}
+	}
+	// Only the one call that runs at a time starts workers.
+	if (j.helpers > 0)
+		hire(p, j.helpers);
+	take_tasks(&j);
+	if (j.helpers > 0) {
+		std::unique_lock<std::mutex> hold(p->lock);
+		j.closed = true;
+		p->done.wait(hold, [&] { return p->finished == p->joined; });
+		p->current = nullptr;
+	}
+#ifdef __cpp_exceptions
+	if (j.failure)
+		std::rethrow_exception(j.failure);
+#endif
+}
+#endif
