@@ -20,12 +20,20 @@ constexpr std::uint64_t SPARSENESS = 256;
 constexpr int PREFIX_MIN = 3;
 constexpr int PREFIX_MAX = 5;
 
-int prefix_length(std::size_t codes)
+// Four symbols' bitmap (210 KB) stays in a core's cache, five symbols'
+// (7.5 MB) does not: four stay the quicker, for all the entries that
+// pass, up to about 30,000 codes on one or two threads and 100,000 on
+// 15, as measured in bench/.
+std::size_t four_max(int threads)
 {
-	int n = PREFIX_MIN;
-	while (n < PREFIX_MAX && code_power(n) < SPARSENESS * codes)
-		n++;
-	return n;
+	return threads <= 2 ? 30000 : 100000;
+}
+
+int prefix_length(std::size_t codes, int threads)
+{
+	if (code_power(PREFIX_MIN) >= SPARSENESS * codes)
+		return PREFIX_MIN;
+	return codes <= four_max(threads) ? PREFIX_MIN + 1 : PREFIX_MAX;
 }
 
 // The codes to look an entry up in once its first symbols passed, and
@@ -137,6 +145,9 @@ template <int PREFIX>
 PASS_VECTOR_TARGET void pass_vector(int first, const std::vector<std::uint64_t> &bits,
 	std::vector<candidate> *out)
 {
+	// Found entry by entry across the lanes: kept a lane apart, then
+	// given in seed order.
+	std::vector<candidate> lane[LANES];
 	for (int seed = first; seed < first + TASK_SEEDS; seed += LANES) {
 		lanes start;
 		for (int i = 0; i < LANES; i++)
@@ -146,13 +157,14 @@ PASS_VECTOR_TARGET void pass_vector(int first, const std::vector<std::uint64_t> 
 			prefix_at<PREFIX>(&start, &prefix);
 			for (int i = 0; i < LANES; i++)
 				if (has_bit(bits, prefix[i]))
-					out->push_back({start[i], static_cast<std::uint16_t>(seed + i),
+					lane[i].push_back({start[i], static_cast<std::uint16_t>(seed + i),
 						static_cast<std::uint16_t>(entry)});
 		}
+		for (std::vector<candidate> &l : lane) {
+			out->insert(out->end(), l.begin(), l.end());
+			l.clear();
+		}
 	}
-	// Found entry by entry across the lanes: back into seed order.
-	std::stable_sort(out->begin(), out->end(),
-		[](const candidate &a, const candidate &b) { return a.seed < b.seed; });
 }
 #endif
 
@@ -162,7 +174,7 @@ using pass_fn = void (*)(int, const std::vector<std::uint64_t> &, std::vector<ca
 void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int first, int last, int threads,
 	std::vector<find_place> *out)
 {
-	int prefix = prefix_length(keys.size());
+	int prefix = prefix_length(keys.size(), threads);
 	// The keys that share a prefix.
 	std::uint64_t span = code_power(LINE_LENGTH - prefix);
 	std::vector<std::uint64_t> bits;

@@ -223,11 +223,12 @@ TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
 			std::printf("%s: not on this machine\n", m.name);
 			continue;
 		}
+		// Few codes too, for the pass's shortest prefix.
 		for (int threads : {1, 2, 7}) {
-			if (m.codes_max(threads) >= all.size())
+			if (m.codes_max(threads) >= all.size()) {
 				EXPECT_EQ(search(m.search, all, threads), expected_many()) << m.name << ", -j " << threads;
-			else
-				EXPECT_EQ(search(m.search, FEW, threads), expected(FEW)) << m.name << ", -j " << threads;
+			}
+			EXPECT_EQ(search(m.search, FEW, threads), expected(FEW)) << m.name << ", -j " << threads;
 		}
 	}
 	EXPECT_TRUE(search(find_solve, {"ZZZZZZZZZZZ0"}, 1).empty());
@@ -258,7 +259,7 @@ TEST(Find, SolverAtItsEdges)
 
 TEST(Find, PassAtItsLongestPrefix)
 {
-	// Past 36^5 / 256 codes the filter takes its longest prefix.
+	// Past 100,000 codes the filter takes its longest prefix.
 	std::vector<std::string> codes = many();
 	add_random(&codes, 250000, 8);
 	std::vector<place> want = brute_force(codes);
