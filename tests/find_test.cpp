@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -289,6 +291,39 @@ TEST(Find, PassInPartsIsTheWholePass)
 		pass_parts = parts;
 		EXPECT_EQ(search(pass_in_parts, many(), 1), expected_many()) << parts << " parts";
 	}
+}
+
+TEST(Find, EachCodeOnceInOrder)
+{
+	// Random keys, each read one to three times anywhere, and numbered
+	// codes that share their first eight symbols: enough for many parts.
+	std::mt19937_64 random(5);
+	std::vector<std::uint64_t> spread, numbered;
+	for (std::size_t i = 0; i < 100000; i++) {
+		spread.push_back(random() % CODE_KEYS);
+		for (std::uint64_t copies = random() % 3; copies-- > 0;)
+			spread.push_back(spread.back());
+		numbered.push_back(code_key("ZZZZZZZZ0000") + i % 70000);
+	}
+	std::shuffle(spread.begin(), spread.end(), random);
+	for (const std::vector<std::uint64_t> &read : {spread, numbered})
+		for (int threads : {1, 7}) {
+			std::map<std::uint64_t, std::uint32_t> first;
+			for (std::size_t i = 0; i < read.size(); i++)
+				first.emplace(read[i], static_cast<std::uint32_t>(i));
+			std::vector<std::uint64_t> given = read;
+			std::vector<std::uint32_t> of_read;
+			find_keys k = find_unique(&given, threads, &of_read);
+			ASSERT_EQ(k.keys.size(), first.size()) << threads << " threads";
+			std::size_t i = 0;
+			for (const auto &f : first) {
+				EXPECT_EQ(k.keys[i], f.first);
+				EXPECT_EQ(k.first[i++], f.second);
+			}
+			ASSERT_EQ(of_read.size(), read.size());
+			for (std::size_t j = 0; j < read.size(); j++)
+				ASSERT_EQ(k.keys[of_read[j]], read[j]) << "code " << j << ", " << threads << " threads";
+		}
 }
 
 TEST(Find, ChoosesByTheNumberOfCodes)
