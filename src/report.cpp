@@ -1,10 +1,12 @@
 #include "report.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "buckets.h"
@@ -75,6 +77,17 @@ void each_second(const report_seconds &when, std::uint16_t seed, Put put)
 	seconds_range(when, seed, &first, &last);
 	for (std::uint32_t k = first; k < last; k++)
 		put(k);
+}
+
+// f(i) for every i from 0 to n - 1, in blocks on up to threads threads.
+template <typename F>
+void each(std::size_t n, int threads, F f)
+{
+	platform_parallel(threads, static_cast<int>((n + CHUNK_LINES - 1) / CHUNK_LINES), [&](int c) {
+		std::size_t begin = static_cast<std::size_t>(c) * CHUNK_LINES;
+		for (std::size_t i = begin; i < std::min(n, begin + CHUNK_LINES); i++)
+			f(i);
+	});
 }
 
 // The text of put(i, text) for every i from 0 to n - 1, in order, made
@@ -200,17 +213,18 @@ void report_places(const std::vector<find_place> &places, const report_seconds &
 bool report_missing(const find_keys &keys, std::size_t read, const std::vector<find_place> &places,
 	int threads)
 {
-	std::vector<bool> found(keys.keys.size());
-	for (const find_place &p : places)
-		found[p.key_index] = true;
-	std::vector<std::uint64_t> by_order;
-	platform_resize(&by_order, read, CODE_NONE);
-	bool missing = false;
-	for (std::size_t i = 0; i < keys.keys.size(); i++)
-		if (!found[i]) {
+	std::vector<std::atomic<bool>> found(keys.keys.size());
+	each(places.size(), threads, [&](std::size_t i) { found[places[i].key_index].store(true, std::memory_order_relaxed); });
+	// The codes not found, by where they came first among the codes read.
+	std::unique_ptr<std::uint64_t[]> by_order(new std::uint64_t[read]);
+	each(read, threads, [&](std::size_t i) { by_order[i] = CODE_NONE; });
+	std::atomic<bool> missing{false};
+	each(keys.keys.size(), threads, [&](std::size_t i) {
+		if (!found[i].load(std::memory_order_relaxed)) {
 			by_order[keys.first[i]] = keys.keys[i];
-			missing = true;
+			missing.store(true, std::memory_order_relaxed);
 		}
+	});
 	// diag's lines, made in chunks on every thread where there are many.
 	auto chunks = in_chunks(read, threads, [&](std::size_t i, std::string *text) {
 		if (by_order[i] == CODE_NONE)
