@@ -20,21 +20,26 @@ constexpr std::uint64_t SPARSENESS = 256;
 constexpr int PREFIX_MIN = 3;
 constexpr int PREFIX_MAX = 5;
 
-// Four symbols' bitmap (210 KB) stays in a core's cache, five symbols'
-// (7.5 MB) does not: four stay the quicker, for all the entries that
-// pass, up to about 30,000 codes on one or two threads and 100,000 on
-// 15, as measured in bench/.
-std::size_t four_max(int threads)
-{
-	return threads <= 2 ? 30000 : 100000;
-}
+// The entries' first symbols are looked up in a bitmap of the codes'
+// first symbols. Four symbols' bitmap (210 KB) stays in a core's cache,
+// five symbols' (7.5 MB) does not, and waits on memory for every entry.
+// Where four pass more than one entry in SPARSENESS, the entries that
+// pass are looked up in the finer bitmap of five: a wait for those only.
+// As measured in bench/, that beats five symbols alone up to about
+// 20,000 codes, on one thread and on 15, and no count of codes makes the
+// pass much slower than one code fewer.
+constexpr std::size_t FOUR_MAX = 20000;
 
-int prefix_length(std::size_t codes, int threads)
+int prefix_length(std::size_t codes)
 {
 	if (code_power(PREFIX_MIN) >= SPARSENESS * codes)
 		return PREFIX_MIN;
-	return codes <= four_max(threads) ? PREFIX_MIN + 1 : PREFIX_MAX;
+	return codes <= FOUR_MAX ? PREFIX_MIN + 1 : PREFIX_MAX;
 }
+
+struct filter {
+	std::vector<std::uint64_t> bits, finer;
+};
 
 // The codes to look an entry up in once its first symbols passed, and
 // where in them each run of keys with the same top bits starts.
@@ -113,15 +118,26 @@ void prefix_at(const S *start, S *prefix)
 	}
 }
 
+// Whether the line at start passes the finer bitmap, where there is one.
 template <int PREFIX>
-void pass_plain(int first, const std::vector<std::uint64_t> &bits, std::vector<candidate> *out)
+bool passes_finer(const filter &f, std::uint32_t start)
+{
+	if (f.finer.empty())
+		return true;
+	std::uint32_t prefix;
+	prefix_at<PREFIX + 1>(&start, &prefix);
+	return has_bit(f.finer, prefix);
+}
+
+template <int PREFIX>
+void pass_plain(int first, const filter &f, std::vector<candidate> *out)
 {
 	for (int seed = first; seed < first + TASK_SEEDS; seed++) {
 		auto start = static_cast<std::uint32_t>(seed);
 		for (int entry = 1; entry <= LINE_COUNT; entry++, list_next_start_at(&start)) {
 			std::uint32_t prefix;
 			prefix_at<PREFIX>(&start, &prefix);
-			if (has_bit(bits, prefix))
+			if (has_bit(f.bits, prefix) && passes_finer<PREFIX>(f, start))
 				out->push_back({start, static_cast<std::uint16_t>(seed), static_cast<std::uint16_t>(entry)});
 		}
 	}
@@ -142,8 +158,7 @@ typedef std::uint32_t lanes __attribute__((vector_size(32)));
 constexpr int LANES = 8;
 
 template <int PREFIX>
-PASS_VECTOR_TARGET void pass_vector(int first, const std::vector<std::uint64_t> &bits,
-	std::vector<candidate> *out)
+PASS_VECTOR_TARGET void pass_vector(int first, const filter &f, std::vector<candidate> *out)
 {
 	// Found entry by entry across the lanes: kept a lane apart, then
 	// given in seed order.
@@ -156,7 +171,7 @@ PASS_VECTOR_TARGET void pass_vector(int first, const std::vector<std::uint64_t> 
 			lanes prefix;
 			prefix_at<PREFIX>(&start, &prefix);
 			for (int i = 0; i < LANES; i++)
-				if (has_bit(bits, prefix[i]))
+				if (has_bit(f.bits, prefix[i]) && passes_finer<PREFIX>(f, start[i]))
 					lane[i].push_back({start[i], static_cast<std::uint16_t>(seed + i),
 						static_cast<std::uint16_t>(entry)});
 		}
@@ -168,25 +183,32 @@ PASS_VECTOR_TARGET void pass_vector(int first, const std::vector<std::uint64_t> 
 }
 #endif
 
-using pass_fn = void (*)(int, const std::vector<std::uint64_t> &, std::vector<candidate> *);
+using pass_fn = void (*)(int, const filter &, std::vector<candidate> *);
+
+// A bit for the first prefix symbols of each of keys.
+void bitmap(const std::vector<std::uint64_t> &keys, int prefix, std::vector<std::uint64_t> *bits)
+{
+	std::uint64_t span = code_power(LINE_LENGTH - prefix);
+	platform_resize(bits, code_power(prefix) / 64 + 1);
+	for (std::uint64_t key : keys)
+		(*bits)[key / span / 64] |= std::uint64_t{1} << (key / span % 64);
+}
 
 // The pass over tasks first to last - 1.
 void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int first, int last, int threads,
 	std::vector<find_place> *out)
 {
-	int prefix = prefix_length(keys.size(), threads);
-	// The keys that share a prefix.
-	std::uint64_t span = code_power(LINE_LENGTH - prefix);
-	std::vector<std::uint64_t> bits;
-	platform_resize(&bits, code_power(prefix) / 64 + 1);
-	for (std::uint64_t key : keys)
-		bits[key / span / 64] |= std::uint64_t{1} << (key / span % 64);
+	int prefix = prefix_length(keys.size());
+	filter f;
+	bitmap(keys, prefix, &f.bits);
+	if (prefix < PREFIX_MAX && code_power(prefix) < SPARSENESS * keys.size())
+		bitmap(keys, prefix + 1, &f.finer);
 	pass_fn fn = by_prefix[prefix - PREFIX_MIN];
 	codes_index index = index_codes(keys);
 	std::vector<std::vector<find_place>> found(static_cast<std::size_t>(last - first));
 	platform_parallel(threads, last - first, [&](int task) {
 		std::vector<candidate> candidates;
-		fn((first + task) * TASK_SEEDS, bits, &candidates);
+		fn((first + task) * TASK_SEEDS, f, &candidates);
 		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
 	});
 	// Grown once: a million codes' places are 8 MB.

@@ -225,10 +225,13 @@ TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
 			std::printf("%s: not on this machine\n", m.name);
 			continue;
 		}
-		// Few codes too, for the pass's shortest prefix.
+		// Fewer codes too, for each of the pass's filters: three symbols,
+		// four, and four then five.
+		std::vector<std::string> some(all.begin(), all.begin() + 2000);
 		for (int threads : {1, 2, 7}) {
 			if (m.codes_max(threads) >= all.size()) {
 				EXPECT_EQ(search(m.search, all, threads), expected_many()) << m.name << ", -j " << threads;
+				EXPECT_EQ(search(m.search, some, threads), only(expected_many(), some)) << m.name << ", -j " << threads;
 			}
 			EXPECT_EQ(search(m.search, FEW, threads), expected(FEW)) << m.name << ", -j " << threads;
 		}
@@ -261,7 +264,7 @@ TEST(Find, SolverAtItsEdges)
 
 TEST(Find, PassAtItsLongestPrefix)
 {
-	// Past 100,000 codes the filter takes its longest prefix.
+	// Past 20,000 codes the filter takes its longest prefix.
 	std::vector<std::string> codes = many();
 	add_random(&codes, 250000, 8);
 	std::vector<place> want = brute_force(codes);
