@@ -25,17 +25,6 @@ constexpr std::size_t LINE_ROOM = 48;
 // Rows for spreadsheets end in CR LF on every platform.
 constexpr char CSV_END[] = "\r\n";
 
-// On standard output, or appended to *into where it is given.
-void write_chunks(const std::vector<std::string> &chunks, std::string *into = nullptr)
-{
-	for (const std::string &text : chunks) {
-		if (into != nullptr)
-			*into += text;
-		else
-			output_put(text.data(), text.size());
-	}
-}
-
 void put_number(std::string *out, unsigned n)
 {
 	char buf[12], *p = buf + sizeof buf;
@@ -90,21 +79,41 @@ void each(std::size_t n, int threads, F f)
 	});
 }
 
-// The text of put(i, text) for every i from 0 to n - 1, in order, made
-// in chunks on up to threads threads.
-std::vector<std::string> in_chunks(std::size_t n, int threads,
-	const std::function<void(std::size_t, std::string *)> &put)
+// The text of put(i, text) for every i from 0 to n - 1, made in chunks
+// on up to threads threads, a batch of chunks at a time, each batch's
+// chunks given to emit in order as soon as they are done: a million
+// lines are never all held at once.
+void in_chunks(std::size_t n, int threads, const std::function<void(std::size_t, std::string *)> &put,
+	const std::function<void(const std::string &)> &emit)
 {
-	std::vector<std::string> chunks((n + CHUNK_LINES - 1) / CHUNK_LINES);
-	platform_parallel(threads, static_cast<int>(chunks.size()), [&](int c) {
-		std::string *text = &chunks[static_cast<std::size_t>(c)];
-		std::size_t begin = static_cast<std::size_t>(c) * CHUNK_LINES;
-		std::size_t end = std::min(n, begin + CHUNK_LINES);
-		text->reserve((end - begin) * LINE_ROOM);
-		for (std::size_t i = begin; i < end; i++)
-			put(i, text);
-	});
-	return chunks;
+	std::size_t chunks = (n + CHUNK_LINES - 1) / CHUNK_LINES;
+	std::size_t batch = 2 * static_cast<std::size_t>(threads);
+	std::vector<std::string> text(std::min(batch, chunks));
+	for (std::size_t first = 0; first < chunks; first += batch) {
+		std::size_t count = std::min(batch, chunks - first);
+		platform_parallel(threads, static_cast<int>(count), [&](int c) {
+			std::string *t = &text[static_cast<std::size_t>(c)];
+			std::size_t begin = (first + static_cast<std::size_t>(c)) * CHUNK_LINES;
+			std::size_t end = std::min(n, begin + CHUNK_LINES);
+			t->clear();
+			t->reserve((end - begin) * LINE_ROOM);
+			for (std::size_t i = begin; i < end; i++)
+				put(i, t);
+		});
+		for (std::size_t c = 0; c < count; c++)
+			emit(text[c]);
+	}
+}
+
+// Text on standard output, or appended to *into where it is given.
+std::function<void(const std::string &)> to(std::string *into)
+{
+	return [into](const std::string &text) {
+		if (into != nullptr)
+			*into += text;
+		else
+			output_put(text.data(), text.size());
+	};
 }
 
 }
@@ -194,7 +203,7 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 
 void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads)
 {
-	auto chunks = in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
+	in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
 		each_second(when, p.seed, [&](std::uint32_t t) {
 			put_code(text, p.key);
@@ -206,8 +215,7 @@ void report_places(const std::vector<find_place> &places, const report_seconds &
 			put_second(text, when, t);
 			*text += '\n';
 		});
-	});
-	write_chunks(chunks);
+	}, to(nullptr));
 }
 
 bool report_missing(const find_keys &keys, std::size_t read, const std::vector<find_place> &places,
@@ -226,15 +234,13 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 		}
 	});
 	// diag's lines, made in chunks on every thread where there are many.
-	auto chunks = in_chunks(read, threads, [&](std::size_t i, std::string *text) {
+	in_chunks(read, threads, [&](std::size_t i, std::string *text) {
 		if (by_order[i] == CODE_NONE)
 			return;
 		text->append(diag_program).append(": ");
 		put_code(text, by_order[i]);
 		text->append(": not found\n");
-	});
-	for (const std::string &text : chunks)
-		std::fwrite(text.data(), 1, text.size(), stderr);
+	}, [](const std::string &text) { std::fwrite(text.data(), 1, text.size(), stderr); });
 	return missing;
 }
 
@@ -262,8 +268,9 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 		codes_before[k + 1] += codes_before[k];
 	static const char *const STATUS[] = {"found", "invalid", "empty"};
 	std::vector<char> missing(chunks);
-	write_chunks({std::string("source,row,text,code,status,seed,entry,second") + CSV_END}, into);
-	auto text_of = in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
+	auto emit = to(into);
+	emit(std::string("source,row,text,code,status,seed,entry,second") + CSV_END);
+	in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
 		const read_row &r = rows[i];
 		// The cells before the status, once for every place of the code.
 		std::size_t front = text->size();
@@ -312,8 +319,7 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 				*text += CSV_END;
 			});
 		}
-	});
-	write_chunks(text_of, into);
+	}, emit);
 	return std::find(missing.begin(), missing.end(), true) != missing.end();
 }
 
@@ -337,5 +343,5 @@ void report_overlaps(const overlap *overlaps, int n, const report_seconds &when,
 			text += end;
 		});
 	}
-	write_chunks({text}, into);
+	to(into)(text);
 }

@@ -738,7 +738,8 @@ def test_find_limits():
                 fail(f"one thread allowed: status {got[0]}, stdout {got[1][:100]!r}, stderr {got[2]!r}")
             print("ok one thread allowed")
         if chosen("memory that runs out"):
-            data = b"AB-12\n" + b"".join(b"ZZZZ%08d\n" % i for i in range(1000000))
+            # More codes than 40 MB can hold, whatever else the search needs.
+            data = b"AB-12\n" + b"".join(b"ZZZZ%08d\n" % i for i in range(4000000))
             status, out, err = run(["-j", "1", "-b", "0"], data=data,
                                    program=["prlimit", "--as=40000000", program])
             lines = err.splitlines(keepends=True)
