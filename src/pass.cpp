@@ -51,9 +51,9 @@ struct codes_index {
 
 codes_index index_codes(const std::vector<std::uint64_t> &keys)
 {
-	// About two runs a code, each found in one step.
+	// Two to four codes a run, in a line of cache or two.
 	int shift = 62;
-	while (shift > 0 && (CODE_KEYS >> shift) < 2 * keys.size())
+	while (shift > 0 && (CODE_KEYS >> shift) < keys.size() / 2)
 		shift--;
 	codes_index index{&keys, shift, {}};
 	std::size_t runs = (CODE_KEYS >> shift) + 1;

@@ -348,12 +348,18 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		else
 			parse_lines(p, options.rows);
 	});
-	platform_reserve(&r->keys, r->keys.size() + data.size() / (LINE_LENGTH + 1));
+	// The text is not needed now, nor each piece's keys once taken.
+	std::size_t codes = 0;
+	for (const piece &p : pieces)
+		codes += p.keys.size();
+	std::string().swap(data);
+	platform_reserve(&r->keys, r->keys.size() + codes);
 	for (piece &p : pieces) {
 		for (auto &invalid : p.invalid)
 			r->problems.push_back({PROBLEM_INVALID, sources[source], line + invalid.first, 0,
 				std::move(invalid.second)});
 		r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
+		std::vector<std::uint64_t>().swap(p.keys);
 		for (read_row &row : p.rows) {
 			row.source = source;
 			row.row += line;
