@@ -212,7 +212,7 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
 	});
 	// Grown once: a million codes' places are 8 MB.
-	buckets_join(found, out);
+	buckets_join(&found, out);
 }
 
 }

@@ -156,7 +156,7 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	});
 	for (std::size_t i = 0; i < r.seeds.size(); i++)
 		r.start[i + 1] += r.start[i];
-	buckets_join(block, &r.seconds);
+	buckets_join(&block, &r.seconds);
 	// Each second written once, however many places show it.
 	platform_resize(&r.text, r.seconds.size() * TIMESTAMP_SIZE);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {

@@ -10,14 +10,21 @@
 
 namespace {
 
+// A code read and where: twelve bytes, where a 64-bit key's alignment
+// would pad it to sixteen.
 struct code_read {
-	std::uint64_t key;
-	std::uint32_t order;
+	std::uint32_t high, low, order;
+	std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
 };
+
+code_read code_read_of(std::uint64_t key, std::size_t order)
+{
+	return {static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(order)};
+}
 
 bool before(const code_read &a, const code_read &b)
 {
-	return a.key != b.key ? a.key < b.key : a.order < b.order;
+	return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.order < b.order;
 }
 
 // Where each run starts, and where each part starts in each run.
@@ -35,7 +42,7 @@ std::vector<std::uint64_t> splitters(const runs &r, int parts)
 	for (std::size_t t = 0; t + 1 < r.start.size(); t++) {
 		std::size_t length = r.start[t + 1] - r.start[t];
 		for (int j = 1; j < parts && length > 0; j++)
-			sample.push_back(r.code[r.start[t] + length * static_cast<std::size_t>(j) / static_cast<std::size_t>(parts)].key);
+			sample.push_back(r.code[r.start[t] + length * static_cast<std::size_t>(j) / static_cast<std::size_t>(parts)].key());
 	}
 	std::sort(sample.begin(), sample.end());
 	std::vector<std::uint64_t> out;
@@ -64,7 +71,7 @@ void merge(const runs &r, std::size_t p, Take take)
 		if (best == n)
 			return;
 		const code_read &c = r.code[at[best]++];
-		take(c, last == nullptr || last->key != c.key);
+		take(c, last == nullptr || last->key() != c.key());
 		last = &c;
 	}
 }
@@ -85,7 +92,7 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	platform_parallel(tasks, tasks, [&](int t) {
 		auto k = static_cast<std::size_t>(t);
 		for (std::size_t i = r.start[k]; i < r.start[k + 1]; i++)
-			r.code[i] = {(*read)[i], static_cast<std::uint32_t>(i)};
+			r.code[i] = code_read_of((*read)[i], i);
 		std::sort(&r.code[r.start[k]], &r.code[r.start[k + 1]], before);
 	});
 	std::vector<std::uint64_t>().swap(*read);
@@ -96,7 +103,7 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 		r.cut[t][parts] = r.start[t + 1];
 		for (std::size_t p = 1; p < parts; p++)
 			r.cut[t][p] = static_cast<std::size_t>(std::lower_bound(&r.code[r.start[t]], &r.code[r.start[t + 1]],
-				split[p - 1], [](const code_read &c, std::uint64_t key) { return c.key < key; }) - &r.code[0]);
+				split[p - 1], [](const code_read &c, std::uint64_t key) { return c.key() < key; }) - &r.code[0]);
 	}
 	// Each part's keys counted, then written after the parts before it.
 	std::vector<std::size_t> base(parts + 1);
@@ -116,7 +123,7 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 		std::size_t next = base[static_cast<std::size_t>(p)];
 		merge(r, static_cast<std::size_t>(p), [&](const code_read &c, bool first) {
 			if (first) {
-				k.keys[next] = c.key;
+				k.keys[next] = c.key();
 				k.first[next++] = c.order;
 			}
 			if (of_read != nullptr)
