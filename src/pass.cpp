@@ -49,7 +49,24 @@ struct codes_index {
 	std::vector<std::uint32_t> start;
 };
 
-codes_index index_codes(const std::vector<std::uint64_t> &keys)
+// The first of the sorted keys at or past key.
+std::size_t first_at(const std::vector<std::uint64_t> &keys, std::uint64_t key)
+{
+	return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+}
+
+// f(begin, end) for ranges that cover 0 to n - 1, on up to threads threads.
+template <typename F>
+void in_ranges(std::size_t n, int threads, F f)
+{
+	auto t = static_cast<std::size_t>(threads);
+	platform_parallel(threads, threads, [&](int k) {
+		auto i = static_cast<std::size_t>(k);
+		f(n * i / t, n * (i + 1) / t);
+	});
+}
+
+codes_index index_codes(const std::vector<std::uint64_t> &keys, int threads)
 {
 	// Two to four codes a run, in a line of cache or two.
 	int shift = 62;
@@ -58,8 +75,15 @@ codes_index index_codes(const std::vector<std::uint64_t> &keys)
 	codes_index index{&keys, shift, {}};
 	std::size_t runs = (CODE_KEYS >> shift) + 1;
 	platform_resize(&index.start, runs + 1);
-	buckets_count(keys.size(), runs, index.start.data(), [&](std::size_t i) { return keys[i]; },
-		[shift](std::uint64_t key) { return key >> shift; });
+	// A run starts at the first key at or past its own first.
+	in_ranges(runs + 1, threads, [&](std::size_t begin, std::size_t end) {
+		std::size_t i = first_at(keys, std::uint64_t{begin} << shift);
+		for (std::size_t r = begin; r < end; r++) {
+			while (i < keys.size() && keys[i] >> shift < r)
+				i++;
+			index.start[r] = static_cast<std::uint32_t>(i);
+		}
+	});
 	return index;
 }
 
@@ -185,13 +209,16 @@ PASS_VECTOR_TARGET void pass_vector(int first, const filter &f, std::vector<cand
 
 using pass_fn = void (*)(int, const filter &, std::vector<candidate> *);
 
-// A bit for the first prefix symbols of each of keys.
-void bitmap(const std::vector<std::uint64_t> &keys, int prefix, std::vector<std::uint64_t> *bits)
+// A bit for the first prefix symbols of each of the sorted keys, a range
+// of the bitmap's words a thread.
+void bitmap(const std::vector<std::uint64_t> &keys, int prefix, int threads, std::vector<std::uint64_t> *bits)
 {
 	std::uint64_t span = code_power(LINE_LENGTH - prefix);
 	platform_resize(bits, code_power(prefix) / 64 + 1);
-	for (std::uint64_t key : keys)
-		(*bits)[key / span / 64] |= std::uint64_t{1} << (key / span % 64);
+	in_ranges(bits->size(), threads, [&](std::size_t begin, std::size_t end) {
+		for (std::size_t i = first_at(keys, begin * 64 * span); i < keys.size() && keys[i] / span / 64 < end; i++)
+			(*bits)[keys[i] / span / 64] |= std::uint64_t{1} << (keys[i] / span % 64);
+	});
 }
 
 // The pass over tasks first to last - 1.
@@ -200,11 +227,11 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 {
 	int prefix = prefix_length(keys.size());
 	filter f;
-	bitmap(keys, prefix, &f.bits);
+	bitmap(keys, prefix, threads, &f.bits);
 	if (prefix < PREFIX_MAX && code_power(prefix) < SPARSENESS * keys.size())
-		bitmap(keys, prefix + 1, &f.finer);
+		bitmap(keys, prefix + 1, threads, &f.finer);
 	pass_fn fn = by_prefix[prefix - PREFIX_MIN];
-	codes_index index = index_codes(keys);
+	codes_index index = index_codes(keys, threads);
 	std::vector<std::vector<find_place>> found(static_cast<std::size_t>(last - first));
 	platform_parallel(threads, last - first, [&](int task) {
 		std::vector<candidate> candidates;
