@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-// Where a code occurs: the code's key and its index among the keys
-// searched, and the list's seed and the entry, the line's number in it
-// (entry 1 is the first line after the header).
+// Where a code occurs: the code's index among the keys searched, and the
+// list's seed and the entry, the line's number in it (entry 1 is the
+// first line after the header). Eight bytes: there may be millions.
 struct find_place {
-	std::uint64_t key;
 	std::uint32_t key_index;
 	std::uint16_t seed;
 	std::uint16_t entry;

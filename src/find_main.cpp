@@ -117,7 +117,7 @@ int search()
 	if (csv)
 		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads);
 	else
-		report_places(places, when, given.threads);
+		report_places(keys, places, when, given.threads);
 	ok &= output_close();
 	if (!csv)
 		missing = report_missing(keys, read, places, given.threads);

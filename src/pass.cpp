@@ -116,7 +116,7 @@ void look_up(const std::vector<candidate> &candidates, const codes_index &index,
 			auto begin = keys.begin() + index.start[run[i]], end = keys.begin() + index.start[run[i] + 1];
 			auto it = std::lower_bound(begin, end, key[i]);
 			if (it != end && *it == key[i])
-				out->push_back({key[i], static_cast<std::uint32_t>(it - keys.begin()),
+				out->push_back({static_cast<std::uint32_t>(it - keys.begin()),
 					candidates[b + i].seed, candidates[b + i].entry});
 		}
 	}

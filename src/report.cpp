@@ -201,12 +201,13 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 	return when;
 }
 
-void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads)
+void report_places(const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when,
+	int threads)
 {
 	in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
 		each_second(when, p.seed, [&](std::uint32_t t) {
-			put_code(text, p.key);
+			put_code(text, keys.keys[p.key_index]);
 			*text += ' ';
 			put_number(text, p.seed);
 			*text += ' ';

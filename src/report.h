@@ -37,7 +37,8 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 
 // "code seed entry time" on standard output for each place and each of
 // its seed's seconds, in order.
-void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads);
+void report_places(const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when,
+	int threads);
 
 // "randlist-find: code: not found" on standard error for each key in no
 // place, in the order in which the codes first came among the read codes

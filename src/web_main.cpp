@@ -21,7 +21,7 @@
 
 const char diag_program[] = "randlist";
 
-static_assert(sizeof(find_place) == 16, "the page's PLACE_SIZE");
+static_assert(sizeof(find_place) == 8, "the page's PLACE_SIZE");
 
 // The worker posts a step's progress to the page every 50 ms at most: a
 // message for each of a search's thousands of small tasks took longer

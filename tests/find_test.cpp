@@ -71,7 +71,6 @@ std::vector<place> search(find_search method, const std::vector<std::string> &co
 	for (const find_place &p : found) {
 		char text[LINE_LENGTH];
 		code_text(keys[p.key_index], text);
-		EXPECT_EQ(p.key, keys[p.key_index]);
 		out.emplace_back(std::string(text, LINE_LENGTH), p.seed, p.entry);
 	}
 	return out;
