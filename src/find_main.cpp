@@ -102,6 +102,7 @@ int search()
 	if (csv)
 		platform_binary_stdout();
 	read_result input = read_codes(sources, {given.threads, given.column, given.separator, csv});
+	platform_release_memory();
 	report_problems(input.problems, given.column, csv);
 	bool ok = input.problems.empty();
 

@@ -135,6 +135,10 @@ void platform_keep_memory()
 {
 }
 
+void platform_release_memory()
+{
+}
+
 void platform_large(void *, std::size_t)
 {
 }
@@ -214,6 +218,13 @@ void platform_keep_memory()
 	mallopt(M_MMAP_THRESHOLD, 32 << 20);
 	mallopt(M_TRIM_THRESHOLD, INT_MAX);
 	mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+void platform_release_memory()
+{
+#if defined(M_MMAP_THRESHOLD) && defined(M_ARENA_MAX)
+	malloc_trim(0);
 #endif
 }
 

@@ -40,6 +40,10 @@ std::size_t platform_file_size(std::FILE *f);
 // codes take some 100 MB in steps.
 void platform_keep_memory();
 
+// Gives what the heap holds free back to the system: once the codes are
+// read, their pieces' keys, which no later step would reuse.
+void platform_release_memory();
+
 // Asks for size bytes at data, not yet touched, in large pages where the
 // system gives them on request: the first touch of a small page costs
 // more than filling it.

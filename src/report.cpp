@@ -87,7 +87,7 @@ void in_chunks(std::size_t n, int threads, const std::function<void(std::size_t,
 	const std::function<void(const std::string &)> &emit)
 {
 	std::size_t chunks = (n + CHUNK_LINES - 1) / CHUNK_LINES;
-	std::size_t batch = 2 * static_cast<std::size_t>(threads);
+	auto batch = static_cast<std::size_t>(threads);
 	std::vector<std::string> text(std::min(batch, chunks));
 	for (std::size_t first = 0; first < chunks; first += batch) {
 		std::size_t count = std::min(batch, chunks - first);
@@ -224,22 +224,24 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<f
 {
 	std::vector<std::atomic<bool>> found(keys.keys.size());
 	each(places.size(), threads, [&](std::size_t i) { found[places[i].key_index].store(true, std::memory_order_relaxed); });
-	// The codes not found, by where they came first among the codes read.
-	std::unique_ptr<std::uint64_t[]> by_order(new std::uint64_t[read]);
-	each(read, threads, [&](std::size_t i) { by_order[i] = CODE_NONE; });
+	// The codes not found, by where they came first among the codes read:
+	// their index among the keys, or NONE.
+	constexpr std::uint32_t NONE = UINT32_MAX;
+	std::unique_ptr<std::uint32_t[]> by_order(new std::uint32_t[read]);
+	each(read, threads, [&](std::size_t i) { by_order[i] = NONE; });
 	std::atomic<bool> missing{false};
 	each(keys.keys.size(), threads, [&](std::size_t i) {
 		if (!found[i].load(std::memory_order_relaxed)) {
-			by_order[keys.first[i]] = keys.keys[i];
+			by_order[keys.first[i]] = static_cast<std::uint32_t>(i);
 			missing.store(true, std::memory_order_relaxed);
 		}
 	});
 	// diag's lines, made in chunks on every thread where there are many.
 	in_chunks(read, threads, [&](std::size_t i, std::string *text) {
-		if (by_order[i] == CODE_NONE)
+		if (by_order[i] == NONE)
 			return;
 		text->append(diag_program).append(": ");
-		put_code(text, by_order[i]);
+		put_code(text, keys.keys[by_order[i]]);
 		text->append(": not found\n");
 	}, [](const std::string &text) { std::fwrite(text.data(), 1, text.size(), stderr); });
 	return missing;
