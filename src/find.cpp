@@ -34,6 +34,11 @@ const find_method find_methods[] = {
 };
 const int FIND_METHOD_COUNT = sizeof find_methods / sizeof *find_methods;
 
+void find_all(find_search search, const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
+{
+	search(keys, threads, [out](std::vector<find_place> *part) { out->insert(out->end(), part->begin(), part->end()); });
+}
+
 const find_method *find_choose(std::size_t codes, int threads)
 {
 	const find_method *m = find_methods;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Where a code occurs: the code's index among the keys searched, and the
@@ -16,11 +17,17 @@ struct find_place {
 	std::uint16_t entry;
 };
 
-// A way of searching: appends to *out every place where one of keys
-// (sorted, none twice) occurs in any list, by seed, then entry, using up
-// to threads threads. Every way gives the same places.
-using find_search = void (*)(const std::vector<std::uint64_t> &keys, int threads,
-	std::vector<find_place> *out);
+// Takes a part of a search's places; it may empty *part.
+using find_take = std::function<void(std::vector<find_place> *part)>;
+
+// A way of searching: gives take every place where one of keys (sorted,
+// none twice) occurs in any list, by seed, then entry, a part at a time
+// (so that a pass over millions of codes does not hold all their places
+// at once), using up to threads threads. Every way gives the same places.
+using find_search = void (*)(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
+
+// Every place, appended to *out.
+void find_all(find_search search, const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out);
 
 struct find_method {
 	const char *name;
@@ -38,13 +45,13 @@ const find_method *find_choose(std::size_t codes, int threads);
 
 // Solves for the states that make each code: about a millisecond a code
 // (solve.cpp).
-void find_solve(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out);
+void find_solve(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
 
 // Makes the first symbols of every entry of every list, once for all the
 // codes: about the same time for any number of them (pass.cpp). The
 // vector pass runs only where find_has_vector().
-void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out);
-void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out);
+void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
+void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
 bool find_has_vector();
 // The pass on one thread over the part-th of parts equal shares of the
 // seeds, for a search split among workers that share no memory (the

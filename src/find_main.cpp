@@ -1,6 +1,7 @@
 // randlist-find: which clock second made a code, the list of any second,
 // and which lists share codes with it.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -109,19 +110,27 @@ int search()
 	std::size_t read = input.keys.size();
 	std::vector<std::uint32_t> of_read;
 	find_keys keys = find_unique(&input.keys, given.threads, csv ? &of_read : nullptr);
-	std::vector<find_place> places;
-	if (!keys.keys.empty())
-		find_choose(keys.keys.size(), given.threads)->search(keys.keys, given.threads, &places);
-	// A place with no second in the window is none.
-	report_seconds when = report_seconds_of(&places, window(), given.threads);
+	find_search way = find_choose(keys.keys.size(), given.threads)->search;
 	bool missing = false;
-	if (csv)
+	if (csv) {
+		// A row for each row read, in their order: all places first.
+		std::vector<find_place> places;
+		if (!keys.keys.empty())
+			find_all(way, keys.keys, given.threads, &places);
+		// A place with no second in the window is none.
+		report_seconds when = report_seconds_of(&places, window(), given.threads);
 		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads);
-	else
-		report_places(keys, places, when, given.threads);
-	ok &= output_close();
-	if (!csv)
-		missing = report_missing(keys, read, places, given.threads);
+		ok &= output_close();
+	} else {
+		// Written a part at a time, as the search gives them.
+		std::vector<std::atomic<bool>> found(keys.keys.size());
+		if (!keys.keys.empty())
+			way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
+				report_places(keys, *part, report_seconds_of(part, window(), given.threads), given.threads, &found);
+			});
+		ok &= output_close();
+		missing = report_missing(keys, read, found, given.threads);
+	}
 	// An input with nothing meant as a code has nothing found.
 	missing |= input.meant == 0;
 	return !ok ? EXIT_TROUBLE : missing ? EXIT_NONE : 0;

@@ -223,7 +223,7 @@ void bitmap(const std::vector<std::uint64_t> &keys, int prefix, int threads, std
 
 // The pass over tasks first to last - 1.
 void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int first, int last, int threads,
-	std::vector<find_place> *out)
+	const find_take &take)
 {
 	int prefix = prefix_length(keys.size());
 	filter f;
@@ -232,14 +232,23 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		bitmap(keys, prefix + 1, threads, &f.finer);
 	pass_fn fn = by_prefix[prefix - PREFIX_MIN];
 	codes_index index = index_codes(keys, threads);
-	std::vector<std::vector<find_place>> found(static_cast<std::size_t>(last - first));
-	platform_parallel(threads, last - first, [&](int task) {
-		std::vector<candidate> candidates;
-		fn((first + task) * TASK_SEEDS, f, &candidates);
-		look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
-	});
-	// Grown once: a million codes' places are 8 MB.
-	buckets_join(&found, out);
+	// Where there may be millions of places, a batch of tasks at a time,
+	// their places given as soon as the batch is done; else all at once,
+	// since each batch waits for its slowest task.
+	constexpr std::size_t BATCHES_FROM = 1 << 21;
+	int batch = keys.size() >= BATCHES_FROM ? 2 * threads : last - first;
+	std::vector<std::vector<find_place>> found(static_cast<std::size_t>(batch));
+	std::vector<find_place> part;
+	for (int b = first; b < last; b += batch) {
+		platform_parallel(threads, std::min(batch, last - b), [&](int task) {
+			std::vector<candidate> candidates;
+			fn((b + task) * TASK_SEEDS, f, &candidates);
+			look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
+		});
+		part.clear();
+		buckets_join(&found, &part);
+		take(&part);
+	}
 }
 
 }
@@ -274,17 +283,18 @@ const pass_fn *quickest()
 
 }
 
-void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
+void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, const find_take &take)
 {
-	pass(PLAIN, keys, 0, TASKS, threads, out);
+	pass(PLAIN, keys, 0, TASKS, threads, take);
 }
 
-void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
+void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, const find_take &take)
 {
-	pass(quickest(), keys, 0, TASKS, threads, out);
+	pass(quickest(), keys, 0, TASKS, threads, take);
 }
 
 void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out)
 {
-	pass(quickest(), keys, TASKS * part / parts, TASKS * (part + 1) / parts, 1, out);
+	pass(quickest(), keys, TASKS * part / parts, TASKS * (part + 1) / parts, 1,
+		[out](std::vector<find_place> *p) { out->insert(out->end(), p->begin(), p->end()); });
 }

@@ -202,10 +202,11 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 }
 
 void report_places(const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when,
-	int threads)
+	int threads, std::vector<std::atomic<bool>> *found)
 {
 	in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
+		(*found)[p.key_index].store(true, std::memory_order_relaxed);
 		each_second(when, p.seed, [&](std::uint32_t t) {
 			put_code(text, keys.keys[p.key_index]);
 			*text += ' ';
@@ -219,11 +220,9 @@ void report_places(const find_keys &keys, const std::vector<find_place> &places,
 	}, to(nullptr));
 }
 
-bool report_missing(const find_keys &keys, std::size_t read, const std::vector<find_place> &places,
+bool report_missing(const find_keys &keys, std::size_t read, const std::vector<std::atomic<bool>> &found,
 	int threads)
 {
-	std::vector<std::atomic<bool>> found(keys.keys.size());
-	each(places.size(), threads, [&](std::size_t i) { found[places[i].key_index].store(true, std::memory_order_relaxed); });
 	// The codes not found, by where they came first among the codes read:
 	// their index among the keys, or NONE.
 	constexpr std::uint32_t NONE = UINT32_MAX;

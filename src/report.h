@@ -3,6 +3,7 @@
 #ifndef REPORT_H
 #define REPORT_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,14 +37,14 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv);
 
 // "code seed entry time" on standard output for each place and each of
-// its seed's seconds, in order.
+// its seed's seconds, in order; each place's key marked in *found.
 void report_places(const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when,
-	int threads);
+	int threads, std::vector<std::atomic<bool>> *found);
 
-// "randlist-find: code: not found" on standard error for each key in no
-// place, in the order in which the codes first came among the read codes
-// read. Whether there were any.
-bool report_missing(const find_keys &keys, std::size_t read, const std::vector<find_place> &places,
+// "randlist-find: code: not found" on standard error for each key not
+// marked in found, in the order in which the codes first came among the
+// read codes read. Whether there were any.
+bool report_missing(const find_keys &keys, std::size_t read, const std::vector<std::atomic<bool>> &found,
 	int threads);
 
 // For spreadsheets, "source,row,text,code,status,seed,entry,second"

@@ -192,7 +192,7 @@ int web_search(int part, int parts)
 {
 	search.places.clear();
 	if (parts == 1 && !search.keys.keys.empty())
-		find_choose(search.keys.keys.size(), 1)->search(search.keys.keys, 1, &search.places);
+		find_all(find_choose(search.keys.keys.size(), 1)->search, search.keys.keys, 1, &search.places);
 	else if (parts > 1)
 		find_pass_part(search.keys.keys, part, parts, &search.places);
 	return static_cast<int>(search.places.size());

@@ -66,7 +66,7 @@ std::vector<place> search(find_search method, const std::vector<std::string> &co
 	std::sort(keys.begin(), keys.end());
 	keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 	std::vector<find_place> found;
-	method(keys, threads, &found);
+	find_all(method, keys, threads, &found);
 	std::vector<place> out;
 	for (const find_place &p : found) {
 		char text[LINE_LENGTH];
@@ -263,9 +263,10 @@ TEST(Find, SolverAtItsEdges)
 
 TEST(Find, PassAtItsLongestPrefix)
 {
-	// Past 20,000 codes the filter takes its longest prefix.
+	// Past 20,000 codes the filter takes its longest prefix, and past
+	// 2,097,152 the pass gives its places in parts.
 	std::vector<std::string> codes = many();
-	add_random(&codes, 250000, 8);
+	add_random(&codes, 2200000, 8);
 	std::vector<place> want = brute_force(codes);
 	for (int i = 0; i < FIND_METHOD_COUNT; i++) {
 		const find_method &m = find_methods[i];
@@ -279,10 +280,13 @@ namespace {
 
 // The page splits the pass among workers that share no memory.
 int pass_parts;
-void pass_in_parts(const std::vector<std::uint64_t> &keys, int, std::vector<find_place> *out)
+void pass_in_parts(const std::vector<std::uint64_t> &keys, int, const find_take &take)
 {
-	for (int part = 0; part < pass_parts; part++)
-		find_pass_part(keys, part, pass_parts, out);
+	for (int part = 0; part < pass_parts; part++) {
+		std::vector<find_place> places;
+		find_pass_part(keys, part, pass_parts, &places);
+		take(&places);
+	}
 }
 
 }
