@@ -26,15 +26,21 @@ constexpr int PREFIX_MAX = 5;
 // Where four pass more than one entry in SPARSENESS, the entries that
 // pass are looked up in the finer bitmap of five: a wait for those only.
 // As measured in bench/, that beats five symbols alone up to about
-// 20,000 codes, on one thread and on 15, and no count of codes makes the
-// pass much slower than one code fewer.
-constexpr std::size_t FOUR_MAX = 20000;
+// 20,000 codes on 15 threads; on one thread from 20,000 to 40,000 codes
+// either may be the quicker by a third, as the machine's other work
+// spares its memory, and four then five is the one that never falls far
+// behind. No count of codes makes the pass much slower than one code
+// fewer.
+std::size_t four_max(int threads)
+{
+	return threads <= 2 ? 40000 : 20000;
+}
 
-int prefix_length(std::size_t codes)
+int prefix_length(std::size_t codes, int threads)
 {
 	if (code_power(PREFIX_MIN) >= SPARSENESS * codes)
 		return PREFIX_MIN;
-	return codes <= FOUR_MAX ? PREFIX_MIN + 1 : PREFIX_MAX;
+	return codes <= four_max(threads) ? PREFIX_MIN + 1 : PREFIX_MAX;
 }
 
 struct filter {
@@ -225,7 +231,7 @@ void bitmap(const std::vector<std::uint64_t> &keys, int prefix, int threads, std
 void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int first, int last, int threads,
 	const find_take &take)
 {
-	int prefix = prefix_length(keys.size());
+	int prefix = prefix_length(keys.size(), threads);
 	filter f;
 	bitmap(keys, prefix, threads, &f.bits);
 	if (prefix < PREFIX_MAX && code_power(prefix) < SPARSENESS * keys.size())
