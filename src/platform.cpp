@@ -167,10 +167,10 @@ int platform_cpus()
 
 bool platform_pin(int k)
 {
-	for (DWORD_PTR m = process_cpus(); m != 0; m &= m - 1)
-		if (k-- == 0)
-			return SetThreadAffinityMask(GetCurrentThread(), m & -m) != 0;
-	return false;
+	DWORD_PTR all = process_cpus(), m = all;
+	for (; m != 0 && k > 0; m &= m - 1)
+		k--;
+	return all != 0 && SetThreadAffinityMask(GetCurrentThread(), m != 0 ? m & -m : all) != 0;
 }
 
 #else
@@ -287,7 +287,7 @@ bool platform_pin(int k)
 			CPU_SET(cpu, &one);
 			return sched_setaffinity(0, sizeof one, &one) == 0;
 		}
-	return false;
+	return CPU_COUNT(&all) > 0 && sched_setaffinity(0, sizeof all, &all) == 0;
 }
 #endif
 #endif

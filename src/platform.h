@@ -69,7 +69,9 @@ void platform_resize(C *c, std::size_t n, typename C::value_type value = {})
 int platform_cpus();
 
 // Pins the calling thread to the k-th CPU (from 0) that the process may
-// run on; false where there is none such or the system refuses.
+// run on, or, where there is none such, lets it run on any of them
+// again (a thread inherits its starter's pinning); false where the
+// system refuses.
 bool platform_pin(int k);
 
 // Runs work(task) for every task from 0 to tasks - 1, on up to threads

@@ -79,7 +79,7 @@ void take_tasks(job *j)
 
 void serve(pool *p, int number)
 {
-	// Beyond the CPUs a worker is left where the system puts it.
+	// Beyond the CPUs a worker may run on any of them.
 	platform_pin(number);
 	unsigned long seen = 0;
 	std::unique_lock<std::mutex> hold(p->lock);

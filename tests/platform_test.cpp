@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -87,20 +88,29 @@ unsigned long long thread_cpus()
 #endif
 }
 
-// Two tasks on two threads, each held until both run: whether each
-// thread was on one CPU of its own.
-bool pinned_apart()
+// The CPUs of each of n threads, a task each, held until all run.
+std::vector<unsigned long long> masks_of(int n)
 {
 	std::atomic<int> started{0};
-	unsigned long long mask[2] = {};
-	platform_parallel(2, 2, [&](int t) {
+	std::vector<unsigned long long> mask(static_cast<std::size_t>(n));
+	platform_parallel(n, n, [&](int t) {
 		started++;
-		for (int i = 0; started < 2 && i < 5000; i++)
+		for (int i = 0; started < n && i < 5000; i++)
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
-		mask[t] = thread_cpus();
+		mask[static_cast<std::size_t>(t)] = thread_cpus();
 	});
+	std::sort(mask.begin(), mask.end());
+	return started == n ? mask : std::vector<unsigned long long>();
+}
+
+// With two CPUs, two threads each on one of its own; then, of four, the
+// two beyond the CPUs on either, though started by a pinned thread.
+bool pinned_apart()
+{
+	std::vector<unsigned long long> two = masks_of(2), four = masks_of(4);
 	auto one = [](unsigned long long m) { return m != 0 && (m & (m - 1)) == 0; };
-	return started == 2 && one(mask[0]) && one(mask[1]) && mask[0] != mask[1];
+	return two.size() == 2 && one(two[0]) && one(two[1]) && two[0] != two[1] &&
+		four == std::vector<unsigned long long>{two[0], two[1], two[0] | two[1], two[0] | two[1]};
 }
 
 }
