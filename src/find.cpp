@@ -7,9 +7,8 @@
 namespace {
 
 // The most codes for which solving beats one pass, as measured in
-// bench/: the pass makes its bitmap and index and joins its tasks' places
-// on one thread, so solving gains the more from many threads. They cross
-// at about 220 codes on one or two threads, 330 on 15.
+// bench/: they cross at about 220 codes on one or two threads and 330 on
+// 15, where solving gains the more from the threads.
 std::size_t solve_max(int threads)
 {
 	return threads <= 2 ? 220 : 320;

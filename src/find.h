@@ -43,8 +43,8 @@ extern const int FIND_METHOD_COUNT;
 // The way that is quicker for this many codes on this many threads.
 const find_method *find_choose(std::size_t codes, int threads);
 
-// Solves for the states that make each code: about a millisecond a code
-// (solve.cpp).
+// Solves for the states that make each code: about 0.2 ms a code on one
+// thread (solve.cpp).
 void find_solve(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
 
 // Makes the first symbols of every entry of every list, once for all the

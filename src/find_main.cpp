@@ -119,7 +119,7 @@ int search()
 			find_all(way, keys.keys, given.threads, &places);
 		// A place with no second in the window is none.
 		report_seconds when = report_seconds_of(&places, window(), given.threads);
-		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads);
+		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads).missing > 0;
 		ok &= output_close();
 	} else {
 		// Written a part at a time, as the search gives them.

@@ -144,7 +144,7 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	// 480 seconds a seed, and a local clock's take the zone's rules.
 	constexpr std::size_t BLOCK = 256;
 	std::vector<std::vector<std::int64_t>> block((seeds.size() + BLOCK - 1) / BLOCK);
-	report_seconds r{std::move(seeds), {}, {}, {}};
+	report_seconds r{std::move(seeds), {}, {}};
 	r.start.resize(r.seeds.size() + 1);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
@@ -156,14 +156,15 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	});
 	for (std::size_t i = 0; i < r.seeds.size(); i++)
 		r.start[i + 1] += r.start[i];
-	buckets_join(&block, &r.seconds);
+	std::vector<std::int64_t> seconds;
+	buckets_join(&block, &seconds);
 	// Each second written once, however many places show it.
-	platform_resize(&r.text, r.seconds.size() * TIMESTAMP_SIZE);
+	platform_resize(&r.text, seconds.size() * TIMESTAMP_SIZE);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
 		std::size_t end = r.start[std::min(r.seeds.size(), (k + 1) * BLOCK)];
 		for (std::size_t i = r.start[k * BLOCK]; i < end; i++)
-			(w.local ? timestamp_format_local : timestamp_format)(r.seconds[i], &r.text[i * TIMESTAMP_SIZE]);
+			(w.local ? timestamp_format_local : timestamp_format)(seconds[i], &r.text[i * TIMESTAMP_SIZE]);
 	});
 	return r;
 }
@@ -246,7 +247,7 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::vector<s
 	return missing;
 }
 
-bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
+report_counts report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
 	const find_keys &keys, const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places,
 	const report_seconds &when, int threads, std::string *into)
 {
@@ -269,11 +270,13 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 	for (std::size_t k = 0; k < chunks; k++)
 		codes_before[k + 1] += codes_before[k];
 	static const char *const STATUS[] = {"found", "invalid", "empty"};
-	std::vector<char> missing(chunks);
+	std::vector<report_counts> count(chunks);
 	auto emit = to(into);
 	emit(std::string("source,row,text,code,status,seed,entry,second") + CSV_END);
 	in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
 		const read_row &r = rows[i];
+		report_counts *n = &count[i / CHUNK_LINES];
+		n->rows++;
 		// The cells before the status, once for every place of the code.
 		std::size_t front = text->size();
 		const read_source &s = sources[r.source];
@@ -296,10 +299,11 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 		if (r.status == READ_CODE && first == last) {
 			*text += "not found,,,";
 			*text += CSV_END;
-			missing[i / CHUNK_LINES] = true;
+			n->missing++;
 			return;
 		}
 		if (r.status != READ_CODE) {
+			n->invalid += r.status == READ_INVALID;
 			*text += STATUS[r.status];
 			*text += ",,,";
 			*text += CSV_END;
@@ -309,9 +313,12 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 		for (std::size_t j = first; j < last; j++) {
 			const find_place &p = places[by_key[j]];
 			each_second(when, p.seed, [&](std::uint32_t t) {
-				if (again)
+				if (again) {
 					text->append(*text, front, front_size);
+					n->rows++;
+				}
 				again = true;
+				n->found++;
 				*text += "found,";
 				put_number(text, p.seed);
 				*text += ',';
@@ -322,7 +329,14 @@ bool report_rows(const std::vector<read_row> &rows, const std::vector<read_sourc
 			});
 		}
 	}, emit);
-	return std::find(missing.begin(), missing.end(), true) != missing.end();
+	report_counts all{};
+	for (const report_counts &n : count) {
+		all.found += n.found;
+		all.missing += n.missing;
+		all.invalid += n.invalid;
+		all.rows += n.rows;
+	}
+	return all;
 }
 
 void report_overlaps(const overlap *overlaps, int n, const report_seconds &when, bool csv, std::string *into)

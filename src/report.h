@@ -15,13 +15,12 @@
 #include "timestamp.h"
 
 // The seconds that a report shows for each seed it needs: those of
-// seeds[i] are seconds[start[i]] to seconds[start[i + 1] - 1], earliest
-// first, written once each as text[k * TIMESTAMP_SIZE] (in UTC, or as
+// seeds[i] are the k-th from start[i] to start[i + 1] - 1, earliest
+// first, each written once as text[k * TIMESTAMP_SIZE] (in UTC, or as
 // local time with its offset where the window asks for it).
 struct report_seconds {
 	std::vector<std::uint16_t> seeds;
 	std::vector<std::uint32_t> start;
-	std::vector<std::int64_t> seconds;
 	std::vector<char> text;
 };
 
@@ -47,12 +46,17 @@ void report_places(const find_keys &keys, const std::vector<find_place> &places,
 bool report_missing(const find_keys &keys, std::size_t read, const std::vector<std::atomic<bool>> &found,
 	int threads);
 
+// The rows report_rows wrote of each status, and in all.
+struct report_counts {
+	std::size_t found, missing, invalid, rows;
+};
+
 // For spreadsheets, "source,row,text,code,status,seed,entry,second"
 // after a header row: a row for each row read, in order, and one for each
 // place of a code in several lists; on standard output, or appended to
-// *text where it is given. Whether some code was not found.
+// *text where it is given.
 // of_read[i] is the index in keys of the i-th code read (find_unique's).
-bool report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
+report_counts report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
 	const find_keys &keys, const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places,
 	const report_seconds &when, int threads, std::string *text = nullptr);
 

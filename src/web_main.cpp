@@ -3,7 +3,6 @@
 // next call.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -54,24 +53,12 @@ constexpr std::size_t WEB_SHOWN = 1000;
 std::array<double, 6> summary;
 
 // The rows of each kind, and the bytes of the first WEB_SHOWN rows.
-void count_rows(const report_seconds &when)
+void count_rows(const report_counts &n)
 {
-	std::vector<std::uint32_t> shown(search.keys.keys.size());
-	for (const find_place &p : search.places) {
-		auto at = std::lower_bound(when.seeds.begin(), when.seeds.end(), p.seed) - when.seeds.begin();
-		shown[p.key_index] += when.start[static_cast<std::size_t>(at) + 1] - when.start[static_cast<std::size_t>(at)];
-	}
-	std::size_t code = 0;
-	for (const read_row &row : search.input.rows) {
-		std::uint32_t n = 1;
-		if (row.status == READ_CODE) {
-			n = shown[search.of_read[code++]];
-			summary[n > 0 ? 1 : 2] += std::max<std::uint32_t>(n, 1);
-		} else if (row.status == READ_INVALID) {
-			summary[3]++;
-		}
-		summary[4] += std::max<std::uint32_t>(n, 1);
-	}
+	summary[1] = static_cast<double>(n.found);
+	summary[2] = static_cast<double>(n.missing);
+	summary[3] = static_cast<double>(n.invalid);
+	summary[4] = static_cast<double>(n.rows);
 	// Records end in CR LF; a quoted cell may hold a line end of its own.
 	std::size_t records = 0, i = 0;
 	for (bool quoted = false; i < answer.size() && records <= WEB_SHOWN; i++) {
@@ -227,8 +214,7 @@ const char *web_report(double start, double end)
 	if (r.meant == 0 && r.rows.empty())
 		return answer.c_str();
 	report_seconds when = report_seconds_of(&search.places, window(start, end), 1);
-	report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, &answer);
-	count_rows(when);
+	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, &answer));
 	return answer.c_str();
 }
 
