@@ -237,11 +237,12 @@ def check_spreadsheet(driver, d):
 
 
 def check_million(driver, d):
-    """A million codes: a progress bar, a page that answers meanwhile, and
-    a cancel that leaves the page working."""
+    """Millions of codes: a progress bar, a page that answers meanwhile,
+    and a cancel that leaves the page working. Five million, so that the
+    search (a million take about a second) is still going when cancelled."""
     path = os.path.join(d, "million.txt")
     with open(path, "wb") as f:
-        f.write(b"".join(b"ZZZ%09d\n" % i for i in range(1000000)))
+        f.write(b"".join(b"ZZZ%09d\n" % i for i in range(5000000)))
     driver.execute_script("document.getElementById('find-status').textContent = ''")
     driver.find_element(By.ID, "file").send_keys(path)
     wait(driver, lambda dr: not dr.find_element(By.ID, "working").get_property("hidden") and
