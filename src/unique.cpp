@@ -1,7 +1,7 @@
-// The codes read, each once, in order: sorted in runs, a run a thread,
-// then merged in parts, a part a thread, the parts cut at keys sampled
-// from every run, so that no thread gets much more than its share however
-// the codes lie (a file of numbered codes shares its first symbols).
+// The codes read, each once, in order: put in parts by keys sampled from
+// them, so that no thread gets much more than its share however the codes
+// lie (a file of numbered codes shares its first symbols), then each part
+// sorted on a thread of its own.
 #include <algorithm>
 #include <memory>
 
@@ -27,53 +27,27 @@ bool before(const code_read &a, const code_read &b)
 	return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.order < b.order;
 }
 
-// Where each run starts, and where each part starts in each run.
-struct runs {
-	std::unique_ptr<code_read[]> code;
-	std::vector<std::size_t> start;
-	std::vector<std::vector<std::size_t>> cut; // cut[run][part], to cut[run][parts]
-};
-
-// Keys that split the runs into parts of about the same size, each key
-// in one part only.
-std::vector<std::uint64_t> splitters(const runs &r, int parts)
+// Keys that split the codes read into parts of about the same size,
+// sorted: keys sampled evenly from them. Numbered codes that share their
+// first symbols are split as evenly as any.
+std::vector<std::uint64_t> splitters(const std::vector<std::uint64_t> &read, std::size_t parts)
 {
-	std::vector<std::uint64_t> sample;
-	for (std::size_t t = 0; t + 1 < r.start.size(); t++) {
-		std::size_t length = r.start[t + 1] - r.start[t];
-		for (int j = 1; j < parts && length > 0; j++)
-			sample.push_back(r.code[r.start[t] + length * static_cast<std::size_t>(j) / static_cast<std::size_t>(parts)].key());
-	}
+	constexpr std::size_t SAMPLES_PER_PART = 64;
+	std::size_t n = read.size(), samples = std::min(n, SAMPLES_PER_PART * parts);
+	std::vector<std::uint64_t> sample(samples);
+	for (std::size_t j = 0; j < samples; j++)
+		sample[j] = read[j * n / samples];
 	std::sort(sample.begin(), sample.end());
 	std::vector<std::uint64_t> out;
-	for (int p = 1; p < parts; p++)
-		out.push_back(sample.empty() ? 0 : sample[sample.size() * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts)]);
+	for (std::size_t p = 1; p < parts; p++)
+		out.push_back(sample[samples * p / parts]);
 	return out;
 }
 
-// Calls take(c, is_first) for the codes of part p in order, is_first for
-// the first of each key.
-template <typename Take>
-void merge(const runs &r, std::size_t p, Take take)
+// The part of a key: each key in one part only, parts in key order.
+std::size_t part_of(const std::vector<std::uint64_t> &split, std::uint64_t key)
 {
-	std::size_t n = r.cut.size();
-	std::vector<std::size_t> at(n), end(n);
-	for (std::size_t t = 0; t < n; t++) {
-		at[t] = r.cut[t][p];
-		end[t] = r.cut[t][p + 1];
-	}
-	const code_read *last = nullptr;
-	for (;;) {
-		std::size_t best = n;
-		for (std::size_t t = 0; t < n; t++)
-			if (at[t] < end[t] && (best == n || before(r.code[at[t]], r.code[at[best]])))
-				best = t;
-		if (best == n)
-			return;
-		const code_read &c = r.code[at[best]++];
-		take(c, last == nullptr || last->key() != c.key());
-		last = &c;
-	}
+	return static_cast<std::size_t>(std::upper_bound(split.begin(), split.end(), key) - split.begin());
 }
 
 }
@@ -83,52 +57,66 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	// A thread costs about as much to start as sorting some thousands of codes.
 	constexpr std::size_t CODES_PER_THREAD = 1 << 14;
 	std::size_t n = read->size();
-	auto parts = static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(threads), n / CODES_PER_THREAD + 1));
-	runs r;
-	r.code.reset(new code_read[n]);
-	for (std::size_t t = 0; t <= parts; t++)
-		r.start.push_back(n * t / parts);
+	std::size_t parts = std::min<std::size_t>(static_cast<std::size_t>(threads), n / CODES_PER_THREAD + 1);
 	int tasks = static_cast<int>(parts);
+	std::vector<std::uint64_t> split = n > 0 ? splitters(*read, parts) : std::vector<std::uint64_t>(parts - 1);
+	// The codes read put in their parts, a range of them a thread: each
+	// range's codes of each part counted, then written after those before.
+	std::vector<std::vector<std::size_t>> at(parts, std::vector<std::size_t>(parts));
 	platform_parallel(tasks, tasks, [&](int t) {
 		auto k = static_cast<std::size_t>(t);
-		for (std::size_t i = r.start[k]; i < r.start[k + 1]; i++)
-			r.code[i] = code_read_of((*read)[i], i);
-		std::sort(&r.code[r.start[k]], &r.code[r.start[k + 1]], before);
+		std::vector<std::size_t> count(parts);
+		for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; i++)
+			count[part_of(split, (*read)[i])]++;
+		at[k] = std::move(count);
+	});
+	std::vector<std::size_t> start(parts + 1);
+	for (std::size_t p = 0, total = 0; p < parts; p++) {
+		start[p] = total;
+		for (std::size_t t = 0; t < parts; t++) {
+			std::size_t count = at[t][p];
+			at[t][p] = total;
+			total += count;
+		}
+	}
+	start[parts] = n;
+	std::unique_ptr<code_read[]> code(new code_read[n]);
+	platform_parallel(tasks, tasks, [&](int t) {
+		auto k = static_cast<std::size_t>(t);
+		std::vector<std::size_t> next = at[k];
+		for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; i++)
+			code[next[part_of(split, (*read)[i])]++] = code_read_of((*read)[i], i);
 	});
 	std::vector<std::uint64_t>().swap(*read);
-	std::vector<std::uint64_t> split = splitters(r, tasks);
-	r.cut.assign(parts, std::vector<std::size_t>(parts + 1));
-	for (std::size_t t = 0; t < parts; t++) {
-		r.cut[t][0] = r.start[t];
-		r.cut[t][parts] = r.start[t + 1];
-		for (std::size_t p = 1; p < parts; p++)
-			r.cut[t][p] = static_cast<std::size_t>(std::lower_bound(&r.code[r.start[t]], &r.code[r.start[t + 1]],
-				split[p - 1], [](const code_read &c, std::uint64_t key) { return c.key() < key; }) - &r.code[0]);
-	}
-	// Each part's keys counted, then written after the parts before it.
+	// Each part sorted and its keys counted, then written after the
+	// parts before it.
 	std::vector<std::size_t> base(parts + 1);
 	platform_parallel(tasks, tasks, [&](int p) {
+		auto k = static_cast<std::size_t>(p);
+		std::sort(&code[start[k]], &code[start[k + 1]], before);
 		std::size_t keys = 0;
-		merge(r, static_cast<std::size_t>(p), [&](const code_read &, bool first) { keys += first; });
-		base[static_cast<std::size_t>(p) + 1] = keys;
+		for (std::size_t i = start[k]; i < start[k + 1]; i++)
+			keys += i == start[k] || code[i].key() != code[i - 1].key();
+		base[k + 1] = keys;
 	});
 	for (std::size_t p = 0; p < parts; p++)
 		base[p + 1] += base[p];
-	find_keys k;
-	platform_resize(&k.keys, base[parts]);
-	platform_resize(&k.first, base[parts]);
+	find_keys keys;
+	platform_resize(&keys.keys, base[parts]);
+	platform_resize(&keys.first, base[parts]);
 	if (of_read != nullptr)
 		platform_resize(of_read, n);
 	platform_parallel(tasks, tasks, [&](int p) {
-		std::size_t next = base[static_cast<std::size_t>(p)];
-		merge(r, static_cast<std::size_t>(p), [&](const code_read &c, bool first) {
-			if (first) {
-				k.keys[next] = c.key();
-				k.first[next++] = c.order;
+		auto k = static_cast<std::size_t>(p);
+		std::size_t next = base[k];
+		for (std::size_t i = start[k]; i < start[k + 1]; i++) {
+			if (i == start[k] || code[i].key() != code[i - 1].key()) {
+				keys.keys[next] = code[i].key();
+				keys.first[next++] = code[i].order;
 			}
 			if (of_read != nullptr)
-				(*of_read)[c.order] = static_cast<std::uint32_t>(next - 1);
-		});
+				(*of_read)[code[i].order] = static_cast<std::uint32_t>(next - 1);
+		}
 	});
-	return k;
+	return keys;
 }
