@@ -126,7 +126,7 @@ int search()
 		std::vector<std::atomic<bool>> found(keys.keys.size());
 		if (!keys.keys.empty())
 			way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
-				report_places(keys, *part, report_seconds_of(part, window(), given.threads), given.threads, &found);
+				report_places(*part, report_seconds_of(part, window(), given.threads), given.threads, &found);
 			});
 		ok &= output_close();
 		missing = report_missing(keys, read, found, given.threads);

@@ -249,7 +249,10 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		platform_parallel(threads, std::min(batch, last - b), [&](int task) {
 			std::vector<candidate> candidates;
 			fn((b + task) * TASK_SEEDS, f, &candidates);
-			look_up(candidates, index, &found[static_cast<std::size_t>(task)]);
+			// Found on the thread's own, as the parts share lines of cache.
+			std::vector<find_place> places;
+			look_up(candidates, index, &places);
+			found[static_cast<std::size_t>(task)] = std::move(places);
 		});
 		part.clear();
 		buckets_join(&found, &part);

@@ -342,11 +342,13 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	}
 	std::vector<piece> pieces = cut(begin, end, csv, options.threads);
 	platform_parallel(options.threads, static_cast<int>(pieces.size()), [&](int i) {
-		piece *p = &pieces[static_cast<std::size_t>(i)];
+		// Parsed on the thread's own, as the pieces share lines of cache.
+		piece p = std::move(pieces[static_cast<std::size_t>(i)]);
 		if (csv)
-			parse_records(p, separator, static_cast<std::size_t>(column), options.rows);
+			parse_records(&p, separator, static_cast<std::size_t>(column), options.rows);
 		else
-			parse_lines(p, options.rows);
+			parse_lines(&p, options.rows);
+		pieces[static_cast<std::size_t>(i)] = std::move(p);
 	});
 	// The text is not needed now, nor each piece's keys once taken.
 	std::size_t codes = 0;

@@ -19,52 +19,109 @@
 
 namespace {
 
-// Lines a thread formats at a time, and room for the longest of them.
+// Lines a thread formats at a time, the room a chunk's text starts with
+// for each, and room for the longest of them: a code, seed, entry and
+// second, or a code's message.
 constexpr std::size_t CHUNK_LINES = 1 << 14;
-constexpr std::size_t LINE_ROOM = 48;
+constexpr std::size_t LINE_SIZE = 48;
+constexpr std::size_t LINE_ROOM = 64;
+static_assert(LINE_LENGTH + sizeof " 65535 500 \n" - 1 + TIMESTAMP_SIZE <= LINE_ROOM, "no room for a place");
 // Rows for spreadsheets end in CR LF on every platform.
 constexpr char CSV_END[] = "\r\n";
 
-void put_number(std::string *out, unsigned n)
+// Lines are written in pieces straight into their chunk's text, which
+// has room for the longest line at *at: the writers take where to write
+// and give where they stopped.
+char *number_at(char *at, unsigned n)
 {
 	char buf[12], *p = buf + sizeof buf;
 	do
 		*--p = static_cast<char>('0' + n % 10);
 	while ((n /= 10) != 0);
-	out->append(p, static_cast<std::size_t>(buf + sizeof buf - p));
+	auto size = static_cast<std::size_t>(buf + sizeof buf - p);
+	std::memcpy(at, p, size);
+	return at + size;
+}
+
+char *code_at(char *at, std::uint64_t key)
+{
+	code_text(key, at);
+	return at + LINE_LENGTH;
+}
+
+// The start of each entry of a list, as a multiple of its seed and an
+// increment: entry e (from 1) starts at multiplier[e - 1] * seed +
+// increment[e - 1].
+struct entry_starts {
+	std::uint32_t multiplier[LINE_COUNT], increment[LINE_COUNT];
+};
+
+constexpr entry_starts make_entry_starts()
+{
+	entry_starts e{};
+	e.multiplier[0] = 1;
+	for (int i = 1; i < LINE_COUNT; i++) {
+		e.multiplier[i] = e.multiplier[i - 1] * LINE_MULTIPLIER;
+		e.increment[i] = list_next_start(e.increment[i - 1]);
+	}
+	return e;
+}
+
+constexpr entry_starts ENTRY_STARTS = make_entry_starts();
+
+// The code at a place, made again from its seed and entry: places come by
+// seed, their keys in no order, and looking each up among millions of
+// keys would wait on memory every time. Writes a newline after it.
+char *place_code_at(char *at, const find_place &p)
+{
+	std::uint32_t start = ENTRY_STARTS.multiplier[p.entry - 1] * p.seed + ENTRY_STARTS.increment[p.entry - 1];
+	list_line_at(&start, at);
+	return at + LINE_LENGTH;
+}
+
+// The k-th second of when, as written once for all its places.
+char *second_at(char *at, const report_seconds &when, std::uint32_t k)
+{
+	const char *t = &when.text[k * std::size_t{TIMESTAMP_SIZE}];
+	std::size_t size = std::strlen(t);
+	std::memcpy(at, t, size);
+	return at + size;
+}
+
+// Room for a line at the end of *text, and the end of what was written
+// in it.
+char *line_room(std::string *text, std::size_t room = LINE_ROOM)
+{
+	std::size_t size = text->size();
+	text->resize(size + room);
+	return &(*text)[size];
+}
+
+void line_done(std::string *text, const char *end)
+{
+	text->resize(static_cast<std::size_t>(end - text->data()));
+}
+
+void put_number(std::string *out, unsigned n)
+{
+	line_done(out, number_at(line_room(out), n));
 }
 
 void put_code(std::string *out, std::uint64_t key)
 {
-	char code[LINE_LENGTH];
-	code_text(key, code);
-	out->append(code, LINE_LENGTH);
+	line_done(out, code_at(line_room(out), key));
 }
 
-// The k-th second of when, as written once for all its places.
 void put_second(std::string *out, const report_seconds &when, std::uint32_t k)
 {
-	const char *t = &when.text[k * std::size_t{TIMESTAMP_SIZE}];
-	out->append(t, std::strlen(t));
-}
-
-// The seconds of seed in when: [*first, *last).
-void seconds_range(const report_seconds &when, std::uint16_t seed, std::uint32_t *first, std::uint32_t *last)
-{
-	auto at = std::lower_bound(when.seeds.begin(), when.seeds.end(), seed);
-	auto i = static_cast<std::size_t>(at - when.seeds.begin());
-	bool has = at != when.seeds.end() && *at == seed;
-	*first = has ? when.start[i] : 0;
-	*last = has ? when.start[i + 1] : 0;
+	line_done(out, second_at(line_room(out), when, k));
 }
 
 // Calls put(k) for the index k in when of each second of seed.
 template <typename Put>
 void each_second(const report_seconds &when, std::uint16_t seed, Put put)
 {
-	std::uint32_t first, last;
-	seconds_range(when, seed, &first, &last);
-	for (std::uint32_t k = first; k < last; k++)
+	for (std::uint32_t k = when.start[seed]; k < when.start[seed + 1u]; k++)
 		put(k);
 }
 
@@ -92,13 +149,17 @@ void in_chunks(std::size_t n, int threads, const std::function<void(std::size_t,
 	for (std::size_t first = 0; first < chunks; first += batch) {
 		std::size_t count = std::min(batch, chunks - first);
 		platform_parallel(threads, static_cast<int>(count), [&](int c) {
-			std::string *t = &text[static_cast<std::size_t>(c)];
+			// Written on the thread's own: the strings side by side share
+			// lines of cache, which every line written would pass between
+			// threads.
+			std::string t = std::move(text[static_cast<std::size_t>(c)]);
 			std::size_t begin = (first + static_cast<std::size_t>(c)) * CHUNK_LINES;
 			std::size_t end = std::min(n, begin + CHUNK_LINES);
-			t->clear();
-			t->reserve((end - begin) * LINE_ROOM);
+			t.clear();
+			t.reserve((end - begin) * LINE_SIZE + LINE_ROOM);
 			for (std::size_t i = begin; i < end; i++)
-				put(i, t);
+				put(i, &t);
+			text[static_cast<std::size_t>(c)] = std::move(t);
 		});
 		for (std::size_t c = 0; c < count; c++)
 			emit(text[c]);
@@ -143,27 +204,33 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	// In blocks of seeds, on every thread: a window of a year holds some
 	// 480 seconds a seed, and a local clock's take the zone's rules.
 	constexpr std::size_t BLOCK = 256;
+	seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
 	std::vector<std::vector<std::int64_t>> block((seeds.size() + BLOCK - 1) / BLOCK);
-	report_seconds r{std::move(seeds), {}, {}};
-	r.start.resize(r.seeds.size() + 1);
+	std::vector<std::uint32_t> count(seeds.size());
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
-		for (std::size_t i = k * BLOCK; i < std::min(r.seeds.size(), (k + 1) * BLOCK); i++) {
+		for (std::size_t i = k * BLOCK; i < std::min(seeds.size(), (k + 1) * BLOCK); i++) {
 			std::size_t before = block[k].size();
-			timestamp_seconds(r.seeds[i], w, &block[k]);
-			r.start[i + 1] = static_cast<std::uint32_t>(block[k].size() - before);
+			timestamp_seconds(seeds[i], w, &block[k]);
+			count[i] = static_cast<std::uint32_t>(block[k].size() - before);
 		}
 	});
-	for (std::size_t i = 0; i < r.seeds.size(); i++)
-		r.start[i + 1] += r.start[i];
+	// Found by seed without a search: a million places look theirs up.
+	report_seconds r{std::vector<std::uint32_t>(RANDOM_SEED_COUNT + 1), {}};
+	for (std::size_t i = 0, s = 0; s < RANDOM_SEED_COUNT; s++) {
+		r.start[s + 1] = r.start[s];
+		if (i < seeds.size() && seeds[i] == s)
+			r.start[s + 1] += count[i++];
+	}
 	std::vector<std::int64_t> seconds;
 	buckets_join(&block, &seconds);
 	// Each second written once, however many places show it.
 	platform_resize(&r.text, seconds.size() * TIMESTAMP_SIZE);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
-		std::size_t end = r.start[std::min(r.seeds.size(), (k + 1) * BLOCK)];
-		for (std::size_t i = r.start[k * BLOCK]; i < end; i++)
+		std::size_t first = r.start[seeds[k * BLOCK]];
+		std::size_t end = r.start[seeds[std::min(seeds.size(), (k + 1) * BLOCK) - 1] + 1u];
+		for (std::size_t i = first; i < end; i++)
 			(w.local ? timestamp_format_local : timestamp_format)(seconds[i], &r.text[i * TIMESTAMP_SIZE]);
 	});
 	return r;
@@ -171,9 +238,7 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 
 bool has_second(const report_seconds &when, std::uint16_t seed)
 {
-	std::uint32_t first, last;
-	seconds_range(when, seed, &first, &last);
-	return first < last;
+	return when.start[seed] < when.start[seed + 1u];
 }
 
 }
@@ -202,21 +267,22 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 	return when;
 }
 
-void report_places(const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when,
-	int threads, std::vector<std::atomic<bool>> *found)
+void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads,
+	std::vector<std::atomic<bool>> *found)
 {
 	in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
 		(*found)[p.key_index].store(true, std::memory_order_relaxed);
 		each_second(when, p.seed, [&](std::uint32_t t) {
-			put_code(text, keys.keys[p.key_index]);
-			*text += ' ';
-			put_number(text, p.seed);
-			*text += ' ';
-			put_number(text, p.entry);
-			*text += ' ';
-			put_second(text, when, t);
-			*text += '\n';
+			char *at = place_code_at(line_room(text), p);
+			*at++ = ' ';
+			at = number_at(at, p.seed);
+			*at++ = ' ';
+			at = number_at(at, p.entry);
+			*at++ = ' ';
+			at = second_at(at, when, t);
+			*at++ = '\n';
+			line_done(text, at);
 		});
 	}, to(nullptr));
 }
@@ -224,26 +290,34 @@ void report_places(const find_keys &keys, const std::vector<find_place> &places,
 bool report_missing(const find_keys &keys, std::size_t read, const std::vector<std::atomic<bool>> &found,
 	int threads)
 {
-	// The codes not found, by where they came first among the codes read:
-	// their index among the keys, or NONE.
-	constexpr std::uint32_t NONE = UINT32_MAX;
-	std::unique_ptr<std::uint32_t[]> by_order(new std::uint32_t[read]);
-	each(read, threads, [&](std::size_t i) { by_order[i] = NONE; });
-	std::atomic<bool> missing{false};
+	// The keys of the codes not found, by where they came first among the
+	// codes read, or CODE_NONE: written in no order, then read in order,
+	// which a look-up among the keys by order would not be.
+	std::unique_ptr<std::uint64_t[]> by_order(new std::uint64_t[read]);
+	each(read, threads, [&](std::size_t i) { by_order[i] = CODE_NONE; });
 	each(keys.keys.size(), threads, [&](std::size_t i) {
-		if (!found[i].load(std::memory_order_relaxed)) {
-			by_order[keys.first[i]] = static_cast<std::uint32_t>(i);
-			missing.store(true, std::memory_order_relaxed);
-		}
+		if (!found[i].load(std::memory_order_relaxed))
+			by_order[keys.first[i]] = keys.keys[i];
 	});
 	// diag's lines, made in chunks on every thread where there are many.
+	std::size_t program = std::strlen(diag_program);
+	bool missing = false;
 	in_chunks(read, threads, [&](std::size_t i, std::string *text) {
-		if (by_order[i] == NONE)
+		if (by_order[i] == CODE_NONE)
 			return;
-		text->append(diag_program).append(": ");
-		put_code(text, keys.keys[by_order[i]]);
-		text->append(": not found\n");
-	}, [](const std::string &text) { std::fwrite(text.data(), 1, text.size(), stderr); });
+		constexpr char NOT_FOUND[] = ": not found\n";
+		char *at = line_room(text, program + LINE_LENGTH + sizeof NOT_FOUND + 2);
+		std::memcpy(at, diag_program, program);
+		at += program;
+		*at++ = ':';
+		*at++ = ' ';
+		at = code_at(at, by_order[i]);
+		std::memcpy(at, NOT_FOUND, sizeof NOT_FOUND - 1);
+		line_done(text, at + sizeof NOT_FOUND - 1);
+	}, [&](const std::string &text) {
+		std::fwrite(text.data(), 1, text.size(), stderr);
+		missing |= !text.empty();
+	});
 	return missing;
 }
 

@@ -14,13 +14,13 @@
 #include "read.h"
 #include "timestamp.h"
 
-// The seconds that a report shows for each seed it needs: those of
-// seeds[i] are the k-th from start[i] to start[i + 1] - 1, earliest
-// first, each written once as text[k * TIMESTAMP_SIZE] (in UTC, or as
-// local time with its offset where the window asks for it).
+// The seconds that a report shows for each seed it needs: those of seed
+// s are the k-th from start[s] to start[s + 1] - 1, earliest first, each
+// written once as text[k * TIMESTAMP_SIZE] (in UTC, or as local time with
+// its offset where the window asks for it). A seed it does not need has
+// none.
 struct report_seconds {
-	std::vector<std::uint16_t> seeds;
-	std::vector<std::uint32_t> start;
+	std::vector<std::uint32_t> start; // RANDOM_SEED_COUNT + 1 of them
 	std::vector<char> text;
 };
 
@@ -37,12 +37,12 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 
 // "code seed entry time" on standard output for each place and each of
 // its seed's seconds, in order; each place's key marked in *found.
-void report_places(const find_keys &keys, const std::vector<find_place> &places, const report_seconds &when,
-	int threads, std::vector<std::atomic<bool>> *found);
+void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads,
+	std::vector<std::atomic<bool>> *found);
 
 // "randlist-find: code: not found" on standard error for each key not
 // marked in found, in the order in which the codes first came among the
-// read codes read. Whether there were any.
+// codes read. Whether there were any.
 bool report_missing(const find_keys &keys, std::size_t read, const std::vector<std::atomic<bool>> &found,
 	int threads);
 
