@@ -80,7 +80,7 @@ codes_index index_codes(const std::vector<std::uint64_t> &keys, int threads)
 		shift--;
 	codes_index index{&keys, shift, {}};
 	std::size_t runs = (CODE_KEYS >> shift) + 1;
-	platform_resize(&index.start, runs + 1);
+	platform_resize(&index.start, runs + 1, {}, threads);
 	// A run starts at the first key at or past its own first.
 	in_ranges(runs + 1, threads, [&](std::size_t begin, std::size_t end) {
 		std::size_t i = first_at(keys, std::uint64_t{begin} << shift);
@@ -220,7 +220,7 @@ using pass_fn = void (*)(int, const filter &, std::vector<candidate> *);
 void bitmap(const std::vector<std::uint64_t> &keys, int prefix, int threads, std::vector<std::uint64_t> *bits)
 {
 	std::uint64_t span = code_power(LINE_LENGTH - prefix);
-	platform_resize(bits, code_power(prefix) / 64 + 1);
+	platform_resize(bits, code_power(prefix) / 64 + 1, {}, threads);
 	in_ranges(bits->size(), threads, [&](std::size_t begin, std::size_t end) {
 		for (std::size_t i = first_at(keys, begin * 64 * span); i < keys.size() && keys[i] / span / 64 < end; i++)
 			(*bits)[keys[i] / span / 64] |= std::uint64_t{1} << (keys[i] / span % 64);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 std::size_t platform_file_size(std::FILE *f)
 {
 #ifdef _WIN32
@@ -13,6 +15,68 @@ std::size_t platform_file_size(std::FILE *f)
 #endif
 	return ok && (st.st_mode & S_IFMT) == S_IFREG ? static_cast<std::size_t>(st.st_size) : 0;
 }
+
+namespace {
+
+bool read_stream(std::FILE *f, char *data, std::size_t size, std::size_t *got)
+{
+	*got = std::fread(data, 1, size, f);
+	return !std::ferror(f);
+}
+
+}
+
+#ifdef _WIN32
+bool platform_read(std::FILE *f, char *data, std::size_t size, int, std::size_t *got)
+{
+	return read_stream(f, data, size, got);
+}
+#else
+#include <cerrno>
+#include <unistd.h>
+
+bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got)
+{
+	// Sections of 4 MB at the least: fewer are quicker read in one.
+	constexpr std::size_t SECTION_MIN = 1 << 22;
+	int fd = fileno(f);
+	off_t from = lseek(fd, 0, SEEK_CUR);
+	auto n = std::min<std::size_t>(static_cast<std::size_t>(threads), std::min(size, platform_file_size(f)) / SECTION_MIN);
+	if (n < 2 || from < 0)
+		return read_stream(f, data, size, got);
+	std::vector<std::size_t> have(n);
+	std::vector<int> error(n);
+	platform_parallel(static_cast<int>(n), static_cast<int>(n), [&](int k) {
+		auto i = static_cast<std::size_t>(k);
+		std::size_t begin = size * i / n, end = size * (i + 1) / n, at = begin;
+		while (at < end) {
+			ssize_t r = pread(fd, data + at, end - at, from + static_cast<off_t>(at));
+			if (r < 0 && errno == EINTR)
+				continue;
+			if (r < 0)
+				error[i] = errno;
+			if (r <= 0)
+				break;
+			at += static_cast<std::size_t>(r);
+		}
+		have[i] = at - begin;
+	});
+	// What one read from the start would have given: up to the first
+	// section that came short, as the file may have shrunk meanwhile.
+	*got = 0;
+	for (std::size_t i = 0; i < n; i++) {
+		if (error[i] != 0) {
+			errno = error[i];
+			return false;
+		}
+		*got += have[i];
+		if (have[i] < size * (i + 1) / n - size * i / n)
+			break;
+	}
+	// Where the stream goes on from, should the file have grown.
+	return lseek(fd, from + static_cast<off_t>(*got), SEEK_SET) >= 0;
+}
+#endif
 
 #ifdef _WIN32
 #include <windows.h>

@@ -35,6 +35,12 @@ bool platform_stdin_is_terminal();
 // The size of f where it is a regular file, else 0.
 std::size_t platform_file_size(std::FILE *f);
 
+// Reads up to size bytes of f into data from where it stands, as fread
+// does, *got of them: a large regular file in sections on up to threads
+// threads at once, each copying from the system's cache and touching its
+// own new pages. False, with errno set, where reading failed.
+bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got);
+
 // Keeps the memory a search frees for its next steps, rather than giving
 // it back to the system: new pages cost a fault each, and a million
 // codes take some 100 MB in steps.
@@ -49,19 +55,29 @@ void platform_release_memory();
 // more than filling it.
 void platform_large(void *data, std::size_t size);
 
-// Reserves room for n elements in *c, in large pages.
+// Touches every page of the size bytes at data, on up to threads
+// threads: a new page costs a fault, which takes longer than filling it
+// (a microsecond here), and one thread takes them one at a time.
+void platform_touch(void *data, std::size_t size, int threads);
+
+// Reserves room for n elements in *c, in large pages, its new pages
+// touched on up to threads threads.
 template <typename C>
-void platform_reserve(C *c, std::size_t n)
+void platform_reserve(C *c, std::size_t n, int threads = 1)
 {
+	std::size_t had = c->size();
 	c->reserve(n);
 	platform_large(c->data(), n * sizeof *c->data());
+	if (n > had)
+		platform_touch(c->data() + had, (n - had) * sizeof *c->data(), threads);
 }
 
-// Makes *c n elements of value, in large pages.
+// Makes *c n elements of value, in large pages touched on up to threads
+// threads.
 template <typename C>
-void platform_resize(C *c, std::size_t n, typename C::value_type value = {})
+void platform_resize(C *c, std::size_t n, typename C::value_type value = {}, int threads = 1)
 {
-	platform_reserve(c, n);
+	platform_reserve(c, n, threads);
 	c->resize(n, value);
 }
 

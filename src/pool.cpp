@@ -3,8 +3,9 @@
 // of threads for each cost more than some of the steps.
 #include "platform.h"
 
-#ifndef RANDLIST_NO_THREADS
 #include <algorithm>
+
+#ifndef RANDLIST_NO_THREADS
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -20,6 +21,22 @@ platform_progress on_progress;
 void platform_on_progress(platform_progress progress)
 {
 	on_progress = progress;
+}
+
+void platform_touch(void *data, std::size_t size, int threads)
+{
+	// A thread's share is a megabyte at the least, or a call costs more
+	// than it saves.
+	constexpr std::size_t SHARE_MIN = 1 << 20, PAGE = 4096;
+	auto shares = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), size / SHARE_MIN));
+	if (shares < 2)
+		return;
+	auto *bytes = static_cast<volatile char *>(data);
+	platform_parallel(shares, shares, [&](int k) {
+		auto n = static_cast<std::size_t>(shares), i = static_cast<std::size_t>(k);
+		for (std::size_t at = size * i / n; at < size * (i + 1) / n; at += PAGE)
+			bytes[at] = 0;
+	});
 }
 
 #ifdef RANDLIST_NO_THREADS

@@ -198,20 +198,20 @@ std::string from_utf16(const std::string &in, bool big_endian)
 	return out;
 }
 
-bool read_all(std::FILE *f, std::string *data)
+bool read_all(std::FILE *f, std::string *data, int threads)
 {
 	// Straight into the string: at the file's size where it has one, else
 	// growing.
 	std::size_t have = 0;
-	platform_resize(data, std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16));
-	for (;;) {
-		have += std::fread(&(*data)[have], 1, data->size() - have, f);
-		if (have < data->size())
-			break;
+	platform_resize(data, std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16), {}, threads);
+	bool read = platform_read(f, &(*data)[0], data->size(), threads, &have);
+	while (read && have == data->size()) {
 		data->resize(data->size() * 2);
+		have += std::fread(&(*data)[have], 1, data->size() - have, f);
+		read = !std::ferror(f);
 	}
 	data->resize(have);
-	return !std::ferror(f);
+	return read;
 }
 
 // The file's text as UTF-8 without a byte-order mark or a final Ctrl-Z.
@@ -311,7 +311,7 @@ void read_file(const std::vector<read_source> &sources, std::uint32_t source, re
 	errno = 0;
 	std::FILE *f = is_stdin ? stdin : platform_open(path);
 	std::string data;
-	bool read = f != nullptr && read_all(f, &data);
+	bool read = f != nullptr && read_all(f, &data, options.threads);
 	int err = errno != 0 ? errno : EIO;
 	if (f != nullptr && !is_stdin)
 		std::fclose(f);
@@ -355,7 +355,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	for (const piece &p : pieces)
 		codes += p.keys.size();
 	std::string().swap(data);
-	platform_reserve(&r->keys, r->keys.size() + codes);
+	platform_reserve(&r->keys, r->keys.size() + codes, options.threads);
 	for (piece &p : pieces) {
 		for (auto &invalid : p.invalid)
 			r->problems.push_back({PROBLEM_INVALID, sources[source], line + invalid.first, 0,

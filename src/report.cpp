@@ -225,7 +225,7 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	std::vector<std::int64_t> seconds;
 	buckets_join(&block, &seconds);
 	// Each second written once, however many places show it.
-	platform_resize(&r.text, seconds.size() * TIMESTAMP_SIZE);
+	platform_resize(&r.text, seconds.size() * TIMESTAMP_SIZE, {}, threads);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
 		std::size_t first = r.start[seeds[k * BLOCK]];

@@ -102,10 +102,10 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	for (std::size_t p = 0; p < parts; p++)
 		base[p + 1] += base[p];
 	find_keys keys;
-	platform_resize(&keys.keys, base[parts]);
-	platform_resize(&keys.first, base[parts]);
+	platform_resize(&keys.keys, base[parts], {}, threads);
+	platform_resize(&keys.first, base[parts], {}, threads);
 	if (of_read != nullptr)
-		platform_resize(of_read, n);
+		platform_resize(of_read, n, {}, threads);
 	platform_parallel(tasks, tasks, [&](int p) {
 		auto k = static_cast<std::size_t>(p);
 		std::size_t next = base[k];

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +37,32 @@ TEST(Platform, AFailureOnAnyThreadReachesTheCaller)
 				throw std::runtime_error("task 37");
 		}),
 			std::runtime_error) << threads << " threads";
+}
+
+// A file read in sections on several threads is read as one read would
+// read it: from where the stream stood, whole, and the stream left at its
+// end; a buffer larger than the file takes the file.
+TEST(Platform, ReadsAFileInSectionsAsOneRead)
+{
+	constexpr std::size_t SIZE = (40 << 20) + 12345, SKIP = 1000;
+	std::string text(SIZE, '\0');
+	for (std::size_t i = 0; i < SIZE; i++)
+		text[i] = static_cast<char>('A' + i * 7919 % 26);
+	std::FILE *f = std::tmpfile();
+	ASSERT_NE(f, nullptr);
+	ASSERT_EQ(std::fwrite(text.data(), 1, SIZE, f), SIZE);
+	for (int threads : {1, 7}) {
+		ASSERT_EQ(std::fseek(f, SKIP, SEEK_SET), 0);
+		std::string data(SIZE, '\0');
+		std::size_t got = 0;
+		ASSERT_TRUE(platform_read(f, &data[0], data.size(), threads, &got)) << threads << " threads";
+		ASSERT_EQ(got, SIZE - SKIP) << threads << " threads";
+		EXPECT_TRUE(data.compare(0, got, text, SKIP, got) == 0) << threads << " threads";
+		char c;
+		EXPECT_EQ(std::fread(&c, 1, 1, f), 0u) << threads << " threads";
+		EXPECT_TRUE(std::feof(f)) << threads << " threads";
+	}
+	std::fclose(f);
 }
 
 namespace {
