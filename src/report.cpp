@@ -117,11 +117,28 @@ void put_second(std::string *out, const report_seconds &when, std::uint32_t k)
 	line_done(out, second_at(line_room(out), when, k));
 }
 
+// The seconds of seed in when: [*first, *last).
+void seconds_range(const report_seconds &when, std::uint16_t seed, std::uint32_t *first, std::uint32_t *last)
+{
+	if (when.by_seed) {
+		*first = when.start[seed];
+		*last = when.start[seed + 1u];
+		return;
+	}
+	auto at = std::lower_bound(when.seeds.begin(), when.seeds.end(), seed);
+	auto i = static_cast<std::size_t>(at - when.seeds.begin());
+	bool has = at != when.seeds.end() && *at == seed;
+	*first = has ? when.start[i] : 0;
+	*last = has ? when.start[i + 1] : 0;
+}
+
 // Calls put(k) for the index k in when of each second of seed.
 template <typename Put>
 void each_second(const report_seconds &when, std::uint16_t seed, Put put)
 {
-	for (std::uint32_t k = when.start[seed]; k < when.start[seed + 1u]; k++)
+	std::uint32_t first, last;
+	seconds_range(when, seed, &first, &last);
+	for (std::uint32_t k = first; k < last; k++)
 		put(k);
 }
 
@@ -199,7 +216,7 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 namespace {
 
 // The seconds of the window for each of seeds, sorted.
-report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads)
+report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads, bool by_seed)
 {
 	// In blocks of seeds, on every thread: a window of a year holds some
 	// 480 seconds a seed, and a local clock's take the zone's rules.
@@ -215,30 +232,41 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 			count[i] = static_cast<std::uint32_t>(block[k].size() - before);
 		}
 	});
-	// Found by seed without a search: a million places look theirs up.
-	report_seconds r{std::vector<std::uint32_t>(RANDOM_SEED_COUNT + 1), {}};
-	for (std::size_t i = 0, s = 0; s < RANDOM_SEED_COUNT; s++) {
-		r.start[s + 1] = r.start[s];
-		if (i < seeds.size() && seeds[i] == s)
-			r.start[s + 1] += count[i++];
-	}
+	report_seconds r{{}, std::vector<std::uint32_t>(seeds.size() + 1), {}, false};
+	for (std::size_t i = 0; i < seeds.size(); i++)
+		r.start[i + 1] = r.start[i] + count[i];
 	std::vector<std::int64_t> seconds;
 	buckets_join(&block, &seconds);
 	// Each second written once, however many places show it.
 	platform_resize(&r.text, seconds.size() * TIMESTAMP_SIZE, {}, threads);
 	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
-		std::size_t first = r.start[seeds[k * BLOCK]];
-		std::size_t end = r.start[seeds[std::min(seeds.size(), (k + 1) * BLOCK) - 1] + 1u];
-		for (std::size_t i = first; i < end; i++)
+		std::size_t end = r.start[std::min(seeds.size(), (k + 1) * BLOCK)];
+		for (std::size_t i = r.start[k * BLOCK]; i < end; i++)
 			(w.local ? timestamp_format_local : timestamp_format)(seconds[i], &r.text[i * TIMESTAMP_SIZE]);
 	});
+	// Many places find their seed's seconds by seed rather than by a
+	// search; a few do not need the table.
+	if (by_seed) {
+		std::vector<std::uint32_t> start(RANDOM_SEED_COUNT + 1);
+		for (std::size_t i = 0, s = 0; s < RANDOM_SEED_COUNT; s++) {
+			start[s + 1] = start[s];
+			if (i < seeds.size() && seeds[i] == s)
+				start[s + 1] = r.start[++i];
+		}
+		r.start = std::move(start);
+		r.by_seed = true;
+	} else {
+		r.seeds = std::move(seeds);
+	}
 	return r;
 }
 
 bool has_second(const report_seconds &when, std::uint16_t seed)
 {
-	return when.start[seed] < when.start[seed + 1u];
+	std::uint32_t first, last;
+	seconds_range(when, seed, &first, &last);
+	return first < last;
 }
 
 }
@@ -249,7 +277,8 @@ report_seconds report_seconds_of(std::vector<find_place> *places, const timestam
 	for (const find_place &p : *places)
 		if (seeds.empty() || seeds.back() != p.seed)
 			seeds.push_back(p.seed);
-	report_seconds when = seconds_of(std::move(seeds), w, threads);
+	constexpr std::size_t BY_SEED_FROM = 1 << 12;
+	report_seconds when = seconds_of(std::move(seeds), w, threads, places->size() >= BY_SEED_FROM);
 	places->erase(std::remove_if(places->begin(), places->end(),
 			      [&](const find_place &p) { return !has_second(when, p.seed); }),
 		places->end());
@@ -261,7 +290,7 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 	std::vector<std::uint16_t> seeds;
 	for (int i = 0; i < *n; i++)
 		seeds.push_back(overlaps[i].seed);
-	report_seconds when = seconds_of(std::move(seeds), w, 1);
+	report_seconds when = seconds_of(std::move(seeds), w, 1, false);
 	*n = static_cast<int>(std::remove_if(overlaps, overlaps + *n,
 			      [&](const overlap &o) { return !has_second(when, o.seed); }) - overlaps);
 	return when;

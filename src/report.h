@@ -14,14 +14,17 @@
 #include "read.h"
 #include "timestamp.h"
 
-// The seconds that a report shows for each seed it needs: those of seed
-// s are the k-th from start[s] to start[s + 1] - 1, earliest first, each
-// written once as text[k * TIMESTAMP_SIZE] (in UTC, or as local time with
-// its offset where the window asks for it). A seed it does not need has
-// none.
+// The seconds that a report shows for each seed it needs: those of
+// seeds[i] are the k-th from start[i] to start[i + 1] - 1, or where
+// by_seed is set (for many places) those of seed s from start[s] to
+// start[s + 1] - 1, earliest first, each written once as text[k *
+// TIMESTAMP_SIZE] (in UTC, or as local time with its offset where the
+// window asks for it).
 struct report_seconds {
-	std::vector<std::uint32_t> start; // RANDOM_SEED_COUNT + 1 of them
+	std::vector<std::uint16_t> seeds;
+	std::vector<std::uint32_t> start;
 	std::vector<char> text;
+	bool by_seed;
 };
 
 // The seconds of the window for the seeds of *places, which come by
