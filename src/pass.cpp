@@ -254,7 +254,13 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 			look_up(candidates, index, &places);
 			found[static_cast<std::size_t>(task)] = std::move(places);
 		});
+		// The part's new pages touched on every thread: a batch may find
+		// millions of places.
+		std::size_t places = 0;
+		for (const std::vector<find_place> &f : found)
+			places += f.size();
 		part.clear();
+		platform_reserve(&part, places, threads);
 		buckets_join(&found, &part);
 		take(&part);
 	}

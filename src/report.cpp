@@ -232,9 +232,11 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 			count[i] = static_cast<std::uint32_t>(block[k].size() - before);
 		}
 	});
-	report_seconds r{{}, std::vector<std::uint32_t>(seeds.size() + 1), {}, false};
-	for (std::size_t i = 0; i < seeds.size(); i++)
+	report_seconds r{{}, std::vector<std::uint32_t>(seeds.size() + 1), {}, false, 0};
+	for (std::size_t i = 0; i < seeds.size(); i++) {
 		r.start[i + 1] = r.start[i] + count[i];
+		r.with_seconds += count[i] > 0;
+	}
 	std::vector<std::int64_t> seconds;
 	buckets_join(&block, &seconds);
 	// Each second written once, however many places show it.
@@ -278,10 +280,13 @@ report_seconds report_seconds_of(std::vector<find_place> *places, const timestam
 		if (seeds.empty() || seeds.back() != p.seed)
 			seeds.push_back(p.seed);
 	constexpr std::size_t BY_SEED_FROM = 1 << 12;
+	std::size_t seed_count = seeds.size();
 	report_seconds when = seconds_of(std::move(seeds), w, threads, places->size() >= BY_SEED_FROM);
-	places->erase(std::remove_if(places->begin(), places->end(),
-			      [&](const find_place &p) { return !has_second(when, p.seed); }),
-		places->end());
+	// Where every seed has a second, as without a window, no place goes.
+	if (when.with_seconds < seed_count)
+		places->erase(std::remove_if(places->begin(), places->end(),
+				      [&](const find_place &p) { return !has_second(when, p.seed); }),
+			places->end());
 	return when;
 }
 
@@ -300,6 +305,11 @@ void report_places(const std::vector<find_place> &places, const report_seconds &
 	std::vector<std::atomic<bool>> *found)
 {
 	in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
+		// The marks fall anywhere among millions of keys: each fetched
+		// some places ahead, so that the line waits on none.
+		constexpr std::size_t AHEAD = 32;
+		if (i + AHEAD < places.size())
+			__builtin_prefetch(&(*found)[places[i + AHEAD].key_index], 1);
 		const find_place &p = places[i];
 		(*found)[p.key_index].store(true, std::memory_order_relaxed);
 		each_second(when, p.seed, [&](std::uint32_t t) {
