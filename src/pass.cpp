@@ -25,15 +25,15 @@ constexpr int PREFIX_MAX = 5;
 // five symbols' (7.5 MB) does not, and waits on memory for every entry.
 // Where four pass more than one entry in SPARSENESS, the entries that
 // pass are looked up in the finer bitmap of five: a wait for those only.
-// As measured in bench/, that beats five symbols alone up to about
-// 20,000 codes on 15 threads; on one thread from 20,000 to 40,000 codes
-// either may be the quicker by a third, as the machine's other work
-// spares its memory, and four then five is the one that never falls far
-// behind. No count of codes makes the pass much slower than one code
-// fewer.
+// As measured in bench/ (the first codes of its million, four then five
+// against five alone), they cross at about 50,000 codes on one thread
+// and 70,000 on 15, four then five leading by a tenth or more below
+// (24.4 against 29.1 ms for 40,000 codes on 15); on a loaded day the
+// crossing came as early as 20,000 on 15. No count of codes makes the
+// pass much slower than one code fewer.
 std::size_t four_max(int threads)
 {
-	return threads <= 2 ? 40000 : 20000;
+	return threads <= 2 ? 50000 : 70000;
 }
 
 int prefix_length(std::size_t codes, int threads)

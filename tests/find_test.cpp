@@ -263,7 +263,7 @@ TEST(Find, SolverAtItsEdges)
 
 TEST(Find, PassAtItsLongestPrefix)
 {
-	// Past 20,000 codes the filter takes its longest prefix, and past
+	// Past 70,000 codes the filter takes its longest prefix, and past
 	// 2,097,152 the pass gives its places in parts.
 	std::vector<std::string> codes = many();
 	add_random(&codes, 2200000, 8);
@@ -340,8 +340,8 @@ TEST(Find, ChoosesByTheNumberOfCodes)
 		EXPECT_STREQ(find_choose(1000000, threads)->name, pass);
 	}
 	// Past its own share, the pass is the quicker on many threads.
-	EXPECT_STREQ(find_choose(300, 1)->name, pass);
-	EXPECT_STREQ(find_choose(300, 15)->name, "solve");
+	EXPECT_STREQ(find_choose(350, 1)->name, pass);
+	EXPECT_STREQ(find_choose(350, 15)->name, "solve");
 }
 
 TEST(Find, OverlapsOfKnownPairs)
