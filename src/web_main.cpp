@@ -78,6 +78,16 @@ timestamp_window window(double start, double end)
 	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false};
 }
 
+// The page solves in one worker but shares the pass among them all, so it
+// solves for no more codes than when its times were last measured
+// (bench/web.py), fewer than one thread of the native program does.
+constexpr std::size_t PAGE_SOLVE_MAX = 220;
+
+find_search page_way(std::size_t codes)
+{
+	return codes <= PAGE_SOLVE_MAX ? find_solve : find_pass_vector;
+}
+
 }
 
 extern "C" {
@@ -170,7 +180,7 @@ std::uint64_t *web_keys_room(int n)
 // worker (solving, quicker for a few codes).
 int web_splits(int codes)
 {
-	return find_choose(static_cast<std::size_t>(codes), 1)->search != find_solve;
+	return page_way(static_cast<std::size_t>(codes)) != find_solve;
 }
 
 // Searches for the keys kept in the part-th of parts shares of the
@@ -179,7 +189,7 @@ int web_search(int part, int parts)
 {
 	search.places.clear();
 	if (parts == 1 && !search.keys.keys.empty())
-		find_all(find_choose(search.keys.keys.size(), 1)->search, search.keys.keys, 1, &search.places);
+		find_all(page_way(search.keys.keys.size()), search.keys.keys, 1, &search.places);
 	else if (parts > 1)
 		find_pass_part(search.keys.keys, part, parts, &search.places);
 	return static_cast<int>(search.places.size());
