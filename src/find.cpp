@@ -16,7 +16,7 @@ namespace {
 // just short of them on the fastest.
 std::size_t solve_max(int threads)
 {
-	return threads <= 2 ? 300 : 400;
+	return threads <= 2 ? 300 : 500;
 }
 
 std::size_t any(int)
