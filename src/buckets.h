@@ -34,15 +34,22 @@ void buckets_sort(std::size_t n, std::size_t buckets, Start *start, Item item, B
 	}
 }
 
+// The items of all the parts.
+template <typename T>
+std::size_t buckets_total(const std::vector<std::vector<T>> &parts)
+{
+	std::size_t total = 0;
+	for (const auto &p : parts)
+		total += p.size();
+	return total;
+}
+
 // Appends every part to *out, in order, growing it once, and frees each
 // part once taken: the parts and the whole are never all held at once.
 template <typename T>
 void buckets_join(std::vector<std::vector<T>> *parts, std::vector<T> *out)
 {
-	std::size_t total = out->size();
-	for (const auto &p : *parts)
-		total += p.size();
-	out->reserve(total);
+	out->reserve(out->size() + buckets_total(*parts));
 	for (auto &p : *parts) {
 		out->insert(out->end(), p.begin(), p.end());
 		std::vector<T>().swap(p);

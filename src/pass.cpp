@@ -256,11 +256,8 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		});
 		// The part's new pages touched on every thread: a batch may find
 		// millions of places.
-		std::size_t places = 0;
-		for (const std::vector<find_place> &f : found)
-			places += f.size();
 		part.clear();
-		platform_reserve(&part, places, threads);
+		platform_reserve(&part, buckets_total(found), threads);
 		buckets_join(&found, &part);
 		take(&part);
 	}

@@ -60,16 +60,17 @@ void platform_large(void *data, std::size_t size);
 // (a microsecond here), and one thread takes them one at a time.
 void platform_touch(void *data, std::size_t size, int threads);
 
-// Reserves room for n elements in *c, in large pages, its new pages
-// touched on up to threads threads.
+// Reserves room for n elements in *c, in large pages; where that takes
+// new room, its pages past the elements are touched on up to threads
+// threads.
 template <typename C>
 void platform_reserve(C *c, std::size_t n, int threads = 1)
 {
-	std::size_t had = c->size();
+	if (n <= c->capacity())
+		return;
 	c->reserve(n);
 	platform_large(c->data(), n * sizeof *c->data());
-	if (n > had)
-		platform_touch(c->data() + had, (n - had) * sizeof *c->data(), threads);
+	platform_touch(c->data() + c->size(), (n - c->size()) * sizeof *c->data(), threads);
 }
 
 // Makes *c n elements of value, in large pages touched on up to threads

@@ -232,11 +232,9 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 			count[i] = static_cast<std::uint32_t>(block[k].size() - before);
 		}
 	});
-	report_seconds r{{}, std::vector<std::uint32_t>(seeds.size() + 1), {}, false, 0};
-	for (std::size_t i = 0; i < seeds.size(); i++) {
+	report_seconds r{{}, std::vector<std::uint32_t>(seeds.size() + 1), {}, false};
+	for (std::size_t i = 0; i < seeds.size(); i++)
 		r.start[i + 1] = r.start[i] + count[i];
-		r.with_seconds += count[i] > 0;
-	}
 	std::vector<std::int64_t> seconds;
 	buckets_join(&block, &seconds);
 	// Each second written once, however many places show it.
@@ -280,10 +278,9 @@ report_seconds report_seconds_of(std::vector<find_place> *places, const timestam
 		if (seeds.empty() || seeds.back() != p.seed)
 			seeds.push_back(p.seed);
 	constexpr std::size_t BY_SEED_FROM = 1 << 12;
-	std::size_t seed_count = seeds.size();
-	report_seconds when = seconds_of(std::move(seeds), w, threads, places->size() >= BY_SEED_FROM);
+	report_seconds when = seconds_of(seeds, w, threads, places->size() >= BY_SEED_FROM);
 	// Where every seed has a second, as without a window, no place goes.
-	if (when.with_seconds < seed_count)
+	if (!std::all_of(seeds.begin(), seeds.end(), [&](std::uint16_t s) { return has_second(when, s); }))
 		places->erase(std::remove_if(places->begin(), places->end(),
 				      [&](const find_place &p) { return !has_second(when, p.seed); }),
 			places->end());

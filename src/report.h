@@ -25,7 +25,6 @@ struct report_seconds {
 	std::vector<std::uint32_t> start;
 	std::vector<char> text;
 	bool by_seed;
-	std::size_t with_seconds; // the seeds that have a second
 };
 
 // The seconds of the window for the seeds of *places, which come by
