@@ -1,10 +1,11 @@
-// The codes read, each once, in order: put in parts by keys sampled from
-// them, so that no thread gets much more than its share however the codes
-// lie (a file of numbered codes shares its first symbols), then each part
-// sorted on a thread of its own.
+// The codes read, each once, in order: put in buckets by keys sampled
+// from them, so that no thread gets much more than its share however the
+// codes lie (a file of numbered codes shares its first symbols), then
+// each bucket sorted while it fits in a core's cache.
 #include <algorithm>
 #include <memory>
 
+#include "code.h"
 #include "find.h"
 #include "platform.h"
 
@@ -27,90 +28,112 @@ bool before(const code_read &a, const code_read &b)
 	return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.order < b.order;
 }
 
-// Keys that split the codes read into parts of about the same size,
-// sorted: keys sampled evenly from them. Numbered codes that share their
-// first symbols are split as evenly as any.
-std::vector<std::uint64_t> splitters(const std::vector<std::uint64_t> &read, std::size_t parts)
+// Keys that split the codes into buckets of about the same size, sorted
+// (keys sampled evenly from them), and for each run of keys with the same
+// top bits, the first splitter at or past the run's first key: a key's
+// bucket is then found among the few splitters of its run.
+struct bucket_map {
+	std::vector<std::uint64_t> split;
+	std::vector<std::uint32_t> first;
+};
+
+// About 2^15 runs: the map stays in a core's cache.
+constexpr int RUN_SHIFT = 47;
+constexpr std::size_t RUNS = ((CODE_KEYS - 1) >> RUN_SHIFT) + 1;
+
+bucket_map map_of(const std::vector<std::uint64_t> &read, std::size_t buckets)
 {
-	constexpr std::size_t SAMPLES_PER_PART = 64;
-	std::size_t n = read.size(), samples = std::min(n, SAMPLES_PER_PART * parts);
-	std::vector<std::uint64_t> sample(samples);
-	for (std::size_t j = 0; j < samples; j++)
-		sample[j] = read[j * n / samples];
-	std::sort(sample.begin(), sample.end());
-	std::vector<std::uint64_t> out;
-	for (std::size_t p = 1; p < parts; p++)
-		out.push_back(sample[samples * p / parts]);
-	return out;
+	std::size_t n = read.size();
+	bucket_map m;
+	for (std::size_t j = 1; j < buckets; j++)
+		m.split.push_back(read[j * n / buckets]);
+	std::sort(m.split.begin(), m.split.end());
+	m.first.resize(RUNS + 1);
+	for (std::size_t r = 0, s = 0; r <= RUNS; r++) {
+		while (s < m.split.size() && m.split[s] >> RUN_SHIFT < r)
+			s++;
+		m.first[r] = static_cast<std::uint32_t>(s);
+	}
+	return m;
 }
 
-// The part of a key: each key in one part only, parts in key order.
-std::size_t part_of(const std::vector<std::uint64_t> &split, std::uint64_t key)
+// A key's bucket: each key in one bucket only, buckets in key order.
+std::size_t bucket_of(const bucket_map &m, std::uint64_t key)
 {
-	return static_cast<std::size_t>(std::upper_bound(split.begin(), split.end(), key) - split.begin());
+	std::size_t run = std::min<std::size_t>(key >> RUN_SHIFT, RUNS - 1);
+	auto begin = m.split.begin();
+	return static_cast<std::size_t>(std::upper_bound(begin + m.first[run], begin + m.first[run + 1], key) - begin);
 }
 
 }
 
 find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector<std::uint32_t> *of_read)
 {
-	// A thread costs about as much to start as sorting some thousands of codes.
-	constexpr std::size_t CODES_PER_THREAD = 1 << 14;
+	// A thread costs about as much to start as sorting some thousands of
+	// codes; a bucket of a few thousand is sorted in a core's cache.
+	constexpr std::size_t CODES_PER_THREAD = 1 << 14, BUCKETS_PER_PART = 64;
 	std::size_t n = read->size();
 	std::size_t parts = std::min<std::size_t>(static_cast<std::size_t>(threads), n / CODES_PER_THREAD + 1);
+	std::size_t buckets = std::max<std::size_t>(1, std::min(n, BUCKETS_PER_PART * parts));
 	int tasks = static_cast<int>(parts);
-	std::vector<std::uint64_t> split = n > 0 ? splitters(*read, parts) : std::vector<std::uint64_t>(parts - 1);
-	// The codes read put in their parts, a range of them a thread: each
-	// range's codes of each part counted, then written after those before.
-	std::vector<std::vector<std::size_t>> at(parts, std::vector<std::size_t>(parts));
+	bucket_map map = map_of(*read, buckets);
+	// The codes read put in their buckets, a range of them a thread: each
+	// range's codes of each bucket counted, then written after those
+	// before.
+	std::vector<std::vector<std::size_t>> at(parts);
 	platform_parallel(tasks, tasks, [&](int t) {
 		auto k = static_cast<std::size_t>(t);
-		std::vector<std::size_t> count(parts);
+		std::vector<std::size_t> count(buckets);
 		for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; i++)
-			count[part_of(split, (*read)[i])]++;
+			count[bucket_of(map, (*read)[i])]++;
 		at[k] = std::move(count);
 	});
-	std::vector<std::size_t> start(parts + 1);
-	for (std::size_t p = 0, total = 0; p < parts; p++) {
-		start[p] = total;
+	std::vector<std::size_t> start(buckets + 1);
+	for (std::size_t b = 0, total = 0; b < buckets; b++) {
+		start[b] = total;
 		for (std::size_t t = 0; t < parts; t++) {
-			std::size_t count = at[t][p];
-			at[t][p] = total;
+			std::size_t count = at[t][b];
+			at[t][b] = total;
 			total += count;
 		}
 	}
-	start[parts] = n;
+	start[buckets] = n;
 	std::unique_ptr<code_read[]> code(new code_read[n]);
+	platform_large(code.get(), n * sizeof code[0]);
 	platform_parallel(tasks, tasks, [&](int t) {
 		auto k = static_cast<std::size_t>(t);
-		std::vector<std::size_t> next = at[k];
+		std::vector<std::size_t> next = std::move(at[k]);
 		for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; i++)
-			code[next[part_of(split, (*read)[i])]++] = code_read_of((*read)[i], i);
+			code[next[bucket_of(map, (*read)[i])]++] = code_read_of((*read)[i], i);
 	});
-	std::vector<std::uint64_t>().swap(*read);
-	// Each part sorted and its keys counted, then written after the
-	// parts before it.
+	// The keys take the room of the codes read, whose pages are touched.
+	find_keys keys;
+	keys.keys.swap(*read);
+	// A part of the buckets a thread, each bucket sorted and its keys
+	// counted, then written after the parts before it. A key's codes are
+	// all in its bucket.
+	auto part_start = [&](std::size_t p) { return start[buckets * p / parts]; };
 	std::vector<std::size_t> base(parts + 1);
 	platform_parallel(tasks, tasks, [&](int p) {
 		auto k = static_cast<std::size_t>(p);
-		std::sort(&code[start[k]], &code[start[k + 1]], before);
-		std::size_t keys = 0;
-		for (std::size_t i = start[k]; i < start[k + 1]; i++)
-			keys += i == start[k] || code[i].key() != code[i - 1].key();
-		base[k + 1] = keys;
+		for (std::size_t b = buckets * k / parts; b < buckets * (k + 1) / parts; b++)
+			std::sort(&code[start[b]], &code[start[b + 1]], before);
+		std::size_t distinct = 0;
+		for (std::size_t i = part_start(k); i < part_start(k + 1); i++)
+			distinct += i == part_start(k) || code[i].key() != code[i - 1].key();
+		base[k + 1] = distinct;
 	});
 	for (std::size_t p = 0; p < parts; p++)
 		base[p + 1] += base[p];
-	find_keys keys;
-	platform_resize(&keys.keys, base[parts], {}, threads);
+	keys.keys.resize(base[parts]);
 	platform_resize(&keys.first, base[parts], {}, threads);
 	if (of_read != nullptr)
 		platform_resize(of_read, n, {}, threads);
 	platform_parallel(tasks, tasks, [&](int p) {
 		auto k = static_cast<std::size_t>(p);
 		std::size_t next = base[k];
-		for (std::size_t i = start[k]; i < start[k + 1]; i++) {
-			if (i == start[k] || code[i].key() != code[i - 1].key()) {
+		for (std::size_t i = part_start(k); i < part_start(k + 1); i++) {
+			if (i == part_start(k) || code[i].key() != code[i - 1].key()) {
 				keys.keys[next] = code[i].key();
 				keys.first[next++] = code[i].order;
 			}

@@ -301,10 +301,11 @@ TEST(Find, PassInPartsIsTheWholePass)
 
 TEST(Find, EachCodeOnceInOrder)
 {
-	// Random keys, each read one to three times anywhere, and numbered
-	// codes that share their first eight symbols: enough for many parts.
+	// Random keys, each read one to three times anywhere, numbered codes
+	// that share their first eight symbols, and one code read many times:
+	// enough for many parts.
 	std::mt19937_64 random(5);
-	std::vector<std::uint64_t> spread, numbered;
+	std::vector<std::uint64_t> spread, numbered, same(50000, code_key("0000000000A0"));
 	for (std::size_t i = 0; i < 100000; i++) {
 		spread.push_back(random() % CODE_KEYS);
 		for (std::uint64_t copies = random() % 3; copies-- > 0;)
@@ -312,7 +313,7 @@ TEST(Find, EachCodeOnceInOrder)
 		numbered.push_back(code_key("ZZZZZZZZ0000") + i % 70000);
 	}
 	std::shuffle(spread.begin(), spread.end(), random);
-	for (const std::vector<std::uint64_t> &read : {spread, numbered})
+	for (const std::vector<std::uint64_t> &read : {spread, numbered, same})
 		for (int threads : {1, 7}) {
 			std::map<std::uint64_t, std::uint32_t> first;
 			for (std::size_t i = 0; i < read.size(); i++)
