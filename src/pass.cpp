@@ -74,9 +74,11 @@ void in_ranges(std::size_t n, int threads, F f)
 
 codes_index index_codes(const std::vector<std::uint64_t> &keys, int threads)
 {
-	// Two to four codes a run, in a line of cache or two.
+	// Four to eight codes a run, in a line of cache or two: the runs'
+	// starts stay in cache beside the bitmap.
+	constexpr std::size_t RUN_KEYS = 8;
 	int shift = 62;
-	while (shift > 0 && (CODE_KEYS >> shift) < keys.size() / 2)
+	while (shift > 0 && (CODE_KEYS >> shift) < keys.size() / RUN_KEYS)
 		shift--;
 	codes_index index{&keys, shift, {}};
 	std::size_t runs = (CODE_KEYS >> shift) + 1;
@@ -117,7 +119,7 @@ void look_up(const std::vector<candidate> &candidates, const codes_index &index,
 			__builtin_prefetch(&index.start[run[i]]);
 		}
 		for (std::size_t i = 0; i < n; i++)
-			__builtin_prefetch(&keys[index.start[run[i]]]);
+			__builtin_prefetch(keys.data() + index.start[run[i]]);
 		for (std::size_t i = 0; i < n; i++) {
 			auto begin = keys.begin() + index.start[run[i]], end = keys.begin() + index.start[run[i] + 1];
 			auto it = std::lower_bound(begin, end, key[i]);
