@@ -10,6 +10,7 @@
 #include <ctime>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -123,13 +124,13 @@ int search()
 		ok &= output_close();
 	} else {
 		// Written a part at a time, as the search gives them.
-		std::vector<std::atomic<bool>> found(keys.keys.size());
+		std::unique_ptr<std::atomic<bool>[]> found = report_marks(keys.keys.size(), given.threads);
 		if (!keys.keys.empty())
 			way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
-				report_places(*part, report_seconds_of(part, window(), given.threads), given.threads, &found);
+				report_places(*part, report_seconds_of(part, window(), given.threads), given.threads, found.get());
 			});
 		ok &= output_close();
-		missing = report_missing(keys, read, found, given.threads);
+		missing = report_missing(keys, read, found.get(), given.threads);
 	}
 	// An input with nothing meant as a code has nothing found.
 	missing |= input.meant == 0;

@@ -298,17 +298,25 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 	return when;
 }
 
+std::unique_ptr<std::atomic<bool>[]> report_marks(std::size_t n, int threads)
+{
+	std::unique_ptr<std::atomic<bool>[]> marks(new std::atomic<bool>[n]);
+	platform_large(marks.get(), n * sizeof marks[0]);
+	each(n, threads, [&](std::size_t i) { marks[i].store(false, std::memory_order_relaxed); });
+	return marks;
+}
+
 void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads,
-	std::vector<std::atomic<bool>> *found)
+	std::atomic<bool> *found)
 {
 	in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		// The marks fall anywhere among millions of keys: each fetched
 		// some places ahead, so that the line waits on none.
 		constexpr std::size_t AHEAD = 32;
 		if (i + AHEAD < places.size())
-			__builtin_prefetch(&(*found)[places[i + AHEAD].key_index], 1);
+			__builtin_prefetch(&found[places[i + AHEAD].key_index], 1);
 		const find_place &p = places[i];
-		(*found)[p.key_index].store(true, std::memory_order_relaxed);
+		found[p.key_index].store(true, std::memory_order_relaxed);
 		each_second(when, p.seed, [&](std::uint32_t t) {
 			char *at = place_code_at(line_room(text), p);
 			*at++ = ' ';
@@ -323,13 +331,13 @@ void report_places(const std::vector<find_place> &places, const report_seconds &
 	}, to(nullptr));
 }
 
-bool report_missing(const find_keys &keys, std::size_t read, const std::vector<std::atomic<bool>> &found,
-	int threads)
+bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found, int threads)
 {
 	// The keys of the codes not found, by where they came first among the
 	// codes read, or CODE_NONE: written in no order, then read in order,
 	// which a look-up among the keys by order would not be.
 	std::unique_ptr<std::uint64_t[]> by_order(new std::uint64_t[read]);
+	platform_large(by_order.get(), read * sizeof by_order[0]);
 	each(read, threads, [&](std::size_t i) { by_order[i] = CODE_NONE; });
 	each(keys.keys.size(), threads, [&](std::size_t i) {
 		if (!found[i].load(std::memory_order_relaxed))

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,19 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 // be read; but for the invalid codes, which the rows of csv show.
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv);
 
+// A mark for each of n keys, none set, made on up to threads threads:
+// ten million take some milliseconds on one.
+std::unique_ptr<std::atomic<bool>[]> report_marks(std::size_t n, int threads);
+
 // "code seed entry time" on standard output for each place and each of
-// its seed's seconds, in order; each place's key marked in *found.
+// its seed's seconds, in order; each place's key marked in found.
 void report_places(const std::vector<find_place> &places, const report_seconds &when, int threads,
-	std::vector<std::atomic<bool>> *found);
+	std::atomic<bool> *found);
 
 // "randlist-find: code: not found" on standard error for each key not
 // marked in found, in the order in which the codes first came among the
 // codes read. Whether there were any.
-bool report_missing(const find_keys &keys, std::size_t read, const std::vector<std::atomic<bool>> &found,
-	int threads);
+bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found, int threads);
 
 // The rows report_rows wrote of each status, and in all.
 struct report_counts {
