@@ -102,31 +102,35 @@ struct candidate {
 };
 
 // Looks the candidates up among the codes, in order. Each look-up waits
-// on memory twice, for its run's start and for the keys: a batch at a
-// time, each step fetched for the whole batch before the next.
+// on memory twice, for its run's start and for the keys: the one fetched
+// AHEAD candidates before the look-up, the other half as many, so that
+// the waits of many candidates overlap, where batches of them waited at
+// every batch's start.
 void look_up(const std::vector<candidate> &candidates, const codes_index &index,
 	std::vector<find_place> *out)
 {
-	constexpr std::size_t BATCH = 32;
+	constexpr std::size_t AHEAD = 16, RING = 32;
+	static_assert(AHEAD < RING, "a candidate's key is kept until its look-up");
 	const std::vector<std::uint64_t> &keys = *index.keys;
-	std::uint64_t key[BATCH];
-	std::uint32_t run[BATCH];
-	for (std::size_t b = 0; b < candidates.size(); b += BATCH) {
-		std::size_t n = std::min(BATCH, candidates.size() - b);
-		for (std::size_t i = 0; i < n; i++) {
-			key[i] = code_at(candidates[b + i].start);
-			run[i] = static_cast<std::uint32_t>(key[i] >> index.shift);
-			__builtin_prefetch(&index.start[run[i]]);
+	std::uint64_t key[RING];
+	std::uint32_t run[RING];
+	std::size_t n = candidates.size();
+	for (std::size_t i = 0; i < n + AHEAD; i++) {
+		if (i < n) {
+			key[i % RING] = code_at(candidates[i].start);
+			run[i % RING] = static_cast<std::uint32_t>(key[i % RING] >> index.shift);
+			__builtin_prefetch(&index.start[run[i % RING]]);
 		}
-		for (std::size_t i = 0; i < n; i++)
-			__builtin_prefetch(keys.data() + index.start[run[i]]);
-		for (std::size_t i = 0; i < n; i++) {
-			auto begin = keys.begin() + index.start[run[i]], end = keys.begin() + index.start[run[i] + 1];
-			auto it = std::lower_bound(begin, end, key[i]);
-			if (it != end && *it == key[i])
-				out->push_back({static_cast<std::uint32_t>(it - keys.begin()),
-					candidates[b + i].seed, candidates[b + i].entry});
-		}
+		std::size_t half = i - AHEAD / 2;
+		if (i >= AHEAD / 2 && half < n)
+			__builtin_prefetch(keys.data() + index.start[run[half % RING]]);
+		if (i < AHEAD)
+			continue;
+		std::size_t c = i - AHEAD;
+		auto begin = keys.begin() + index.start[run[c % RING]], end = keys.begin() + index.start[run[c % RING] + 1];
+		auto it = std::lower_bound(begin, end, key[c % RING]);
+		if (it != end && *it == key[c % RING])
+			out->push_back({static_cast<std::uint32_t>(it - keys.begin()), candidates[c].seed, candidates[c].entry});
 	}
 }
 
