@@ -104,8 +104,7 @@ struct candidate {
 // Looks the candidates up among the codes, in order. Each look-up waits
 // on memory twice, for its run's start and for the keys: the one fetched
 // AHEAD candidates before the look-up, the other half as many, so that
-// the waits of many candidates overlap, where batches of them waited at
-// every batch's start.
+// the waits of many candidates overlap.
 void look_up(const std::vector<candidate> &candidates, const codes_index &index,
 	std::vector<find_place> *out)
 {

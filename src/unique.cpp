@@ -34,23 +34,27 @@ bool before(const code_read &a, const code_read &b)
 // bucket is then found among the few splitters of its run.
 struct bucket_map {
 	std::vector<std::uint64_t> split;
+	int shift;
+	std::size_t runs;
 	std::vector<std::uint32_t> first;
 };
 
-// About 2^15 runs: the map stays in a core's cache.
-constexpr int RUN_SHIFT = 47;
-constexpr std::size_t RUNS = ((CODE_KEYS - 1) >> RUN_SHIFT) + 1;
-
 bucket_map map_of(const std::vector<std::uint64_t> &read, std::size_t buckets)
 {
+	// Some runs a bucket, up to 2^15: the map stays in a core's cache,
+	// and costs a few codes nothing to make.
+	constexpr std::size_t RUNS_PER_BUCKET = 32, RUNS_MAX = 1 << 15;
 	std::size_t n = read.size();
-	bucket_map m;
+	bucket_map m{{}, 62, 0, {}};
 	for (std::size_t j = 1; j < buckets; j++)
 		m.split.push_back(read[j * n / buckets]);
 	std::sort(m.split.begin(), m.split.end());
-	m.first.resize(RUNS + 1);
-	for (std::size_t r = 0, s = 0; r <= RUNS; r++) {
-		while (s < m.split.size() && m.split[s] >> RUN_SHIFT < r)
+	while (m.shift > 0 && (CODE_KEYS >> (m.shift - 1)) < std::min(RUNS_MAX, RUNS_PER_BUCKET * buckets))
+		m.shift--;
+	m.runs = ((CODE_KEYS - 1) >> m.shift) + 1;
+	m.first.resize(m.runs + 1);
+	for (std::size_t r = 0, s = 0; r <= m.runs; r++) {
+		while (s < m.split.size() && m.split[s] >> m.shift < r)
 			s++;
 		m.first[r] = static_cast<std::uint32_t>(s);
 	}
@@ -60,7 +64,7 @@ bucket_map map_of(const std::vector<std::uint64_t> &read, std::size_t buckets)
 // A key's bucket: each key in one bucket only, buckets in key order.
 std::size_t bucket_of(const bucket_map &m, std::uint64_t key)
 {
-	std::size_t run = std::min<std::size_t>(key >> RUN_SHIFT, RUNS - 1);
+	std::size_t run = std::min<std::size_t>(key >> m.shift, m.runs - 1);
 	auto begin = m.split.begin();
 	return static_cast<std::size_t>(std::upper_bound(begin + m.first[run], begin + m.first[run + 1], key) - begin);
 }
