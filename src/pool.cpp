@@ -72,6 +72,7 @@ struct pool {
 	job *current = nullptr; // while a call runs
 	unsigned long generation = 0;
 	int workers = 0;
+	bool hiring = false; // while a worker starts others
 	int joined = 0, finished = 0;
 };
 pool *the_pool = new pool;
@@ -94,8 +95,20 @@ void take_tasks(job *j)
 #endif
 }
 
-void serve(pool *p, int number)
+bool start(pool *p, int number, int last);
+
+// Worker number; the first of a hiring starts those up to last, so that
+// the call that hires them need not wait for them to start.
+void serve(pool *p, int number, int last)
 {
+	if (last > 0) {
+		int k = number + 1;
+		while (k <= last && start(p, k, 0))
+			k++;
+		std::lock_guard<std::mutex> hold(p->lock);
+		p->workers = k - 1;
+		p->hiring = false;
+	}
 	// Beyond the CPUs a worker may run on any of them.
 	platform_pin(number);
 	unsigned long seen = 0;
@@ -117,25 +130,41 @@ void serve(pool *p, int number)
 	}
 }
 
-// Starts workers until there are n, or as many as the system allows.
-// Each takes the tasks of the current call as soon as it runs.
+// Whether worker number could be started.
+bool start(pool *p, int number, int last)
+{
+#ifdef __cpp_exceptions
+	try {
+		std::thread(serve, p, number, last).detach();
+	} catch (const std::system_error &) {
+		return false;
+	}
+#else
+	std::thread(serve, p, number, last).detach();
+#endif
+	return true;
+}
+
+// Starts workers until there are n, or as many as the system allows: the
+// first one starts the rest, as starting 14 took 0.7 ms. Each takes the
+// tasks of the current call as soon as it runs.
 void hire(pool *p, int n)
 {
-	bool first = p->workers == 0;
-	while (p->workers < n) {
-#ifdef __cpp_exceptions
-		try {
-			std::thread(serve, p, p->workers + 1).detach();
-		} catch (const std::system_error &) {
-			break;
-		}
-#else
-		std::thread(serve, p, p->workers + 1).detach();
-#endif
-		p->workers++;
+	int first;
+	{
+		std::lock_guard<std::mutex> hold(p->lock);
+		if (p->hiring || p->workers >= n)
+			return;
+		p->hiring = true;
+		first = p->workers + 1;
 	}
-	// After the workers start, which would otherwise inherit it.
-	if (first && p->workers > 0)
+	if (!start(p, first, n)) {
+		std::lock_guard<std::mutex> hold(p->lock);
+		p->hiring = false;
+		return;
+	}
+	// After the first worker starts, which would otherwise inherit it.
+	if (first == 1)
 		platform_pin(0);
 }
 
