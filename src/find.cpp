@@ -8,15 +8,15 @@ namespace {
 
 // The most codes for which solving is the way. Solving costs about the
 // same on every machine seen (some 0.17 ms a code on one thread); the
-// pass moves with the machine (37 to 61 ms on one thread, 5 to 9 on 15),
-// so the two crossed at 220 to 370 codes on one or two threads and at 330
-// to 530 on 15 (bench/). Switching at the earliest crossing made the step
-// from n to n + 1 codes 1.4 to 1.6 times on the slowest machine; these
-// keep it within 1.3 on every one, solving being a little the slower
-// just short of them on the fastest.
+// pass moves with the machine (37 to 66 ms on one thread, 5 to 12 on 15),
+// so the two crossed at 220 to 390 codes on one or two threads and at 330
+// to 620 on 15 (bench/). Switching at the earliest crossing made the step
+// from n to n + 1 codes 1.4 to 1.6 times on the slowest machine, and at
+// 300 and 500 up to 1.29 and 1.34; these keep it near 1.1 on the slowest,
+// solving being the slower just short of them on the fastest.
 std::size_t solve_max(int threads)
 {
-	return threads <= 2 ? 300 : 500;
+	return threads <= 2 ? 350 : 550;
 }
 
 std::size_t any(int)

@@ -341,8 +341,8 @@ TEST(Find, ChoosesByTheNumberOfCodes)
 		EXPECT_STREQ(find_choose(1000000, threads)->name, pass);
 	}
 	// Past its own share, the pass is the quicker on many threads.
-	EXPECT_STREQ(find_choose(350, 1)->name, pass);
-	EXPECT_STREQ(find_choose(350, 15)->name, "solve");
+	EXPECT_STREQ(find_choose(450, 1)->name, pass);
+	EXPECT_STREQ(find_choose(450, 15)->name, "solve");
 }
 
 TEST(Find, OverlapsOfKnownPairs)
