@@ -333,21 +333,26 @@ void report_places(const std::vector<find_place> &places, const report_seconds &
 
 bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found, int threads)
 {
-	// The keys of the codes not found, by where they came first among the
-	// codes read, or CODE_NONE: written in no order, then read in order,
-	// which a look-up among the keys by order would not be.
-	std::unique_ptr<std::uint64_t[]> by_order(new std::uint64_t[read]);
+	// The index among the keys of each code not found, by where it came
+	// first among the codes read, or NONE: half the room of the keys
+	// themselves, at the peak of the run's memory.
+	constexpr std::uint32_t NONE = UINT32_MAX;
+	std::unique_ptr<std::uint32_t[]> by_order(new std::uint32_t[read]);
 	platform_large(by_order.get(), read * sizeof by_order[0]);
-	each(read, threads, [&](std::size_t i) { by_order[i] = CODE_NONE; });
+	each(read, threads, [&](std::size_t i) { by_order[i] = NONE; });
 	each(keys.keys.size(), threads, [&](std::size_t i) {
 		if (!found[i].load(std::memory_order_relaxed))
-			by_order[keys.first[i]] = keys.keys[i];
+			by_order[keys.first[i]] = static_cast<std::uint32_t>(i);
 	});
 	// diag's lines, made in chunks on every thread where there are many.
 	std::size_t program = std::strlen(diag_program);
 	bool missing = false;
 	in_chunks(read, threads, [&](std::size_t i, std::string *text) {
-		if (by_order[i] == CODE_NONE)
+		// The keys fall anywhere: each fetched some codes ahead.
+		constexpr std::size_t AHEAD = 32;
+		if (i + AHEAD < read && by_order[i + AHEAD] != NONE)
+			__builtin_prefetch(&keys.keys[by_order[i + AHEAD]]);
+		if (by_order[i] == NONE)
 			return;
 		constexpr char NOT_FOUND[] = ": not found\n";
 		char *at = line_room(text, program + LINE_LENGTH + sizeof NOT_FOUND + 2);
@@ -355,7 +360,7 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<b
 		at += program;
 		*at++ = ':';
 		*at++ = ' ';
-		at = code_at(at, by_order[i]);
+		at = code_at(at, keys.keys[by_order[i]]);
 		std::memcpy(at, NOT_FOUND, sizeof NOT_FOUND - 1);
 		line_done(text, at + sizeof NOT_FOUND - 1);
 	}, [&](const std::string &text) {
