@@ -12,11 +12,12 @@ namespace {
 // so the two crossed at 220 to 390 codes on one or two threads and at 330
 // to 620 on 15 (bench/). Switching at the earliest crossing made the step
 // from n to n + 1 codes 1.4 to 1.6 times on the slowest machine, and at
-// 300 and 500 up to 1.29 and 1.34; these keep it near 1.1 on the slowest,
-// solving being the slower just short of them on the fastest.
+// 300 and 500 up to 1.29 and 1.34; the pass slows the more when other
+// machines share the host (1.36 at 350 then). These keep it near 1.1 on
+// the slowest, solving being the slower just short of them on the fastest.
 std::size_t solve_max(int threads)
 {
-	return threads <= 2 ? 350 : 550;
+	return threads <= 2 ? 400 : 550;
 }
 
 std::size_t any(int)
