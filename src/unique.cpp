@@ -35,8 +35,7 @@ bool before(const code_read &a, const code_read &b)
 struct bucket_map {
 	std::vector<std::uint64_t> split;
 	int shift;
-	std::size_t runs;
-	std::vector<std::uint32_t> first;
+	std::vector<std::uint32_t> first; // a run's, and one past the last
 };
 
 bucket_map map_of(const std::vector<std::uint64_t> &read, std::size_t buckets)
@@ -45,15 +44,14 @@ bucket_map map_of(const std::vector<std::uint64_t> &read, std::size_t buckets)
 	// and costs a few codes nothing to make.
 	constexpr std::size_t RUNS_PER_BUCKET = 32, RUNS_MAX = 1 << 15;
 	std::size_t n = read.size();
-	bucket_map m{{}, 62, 0, {}};
+	bucket_map m{{}, 62, {}};
 	for (std::size_t j = 1; j < buckets; j++)
 		m.split.push_back(read[j * n / buckets]);
 	std::sort(m.split.begin(), m.split.end());
 	while (m.shift > 0 && (CODE_KEYS >> (m.shift - 1)) < std::min(RUNS_MAX, RUNS_PER_BUCKET * buckets))
 		m.shift--;
-	m.runs = ((CODE_KEYS - 1) >> m.shift) + 1;
-	m.first.resize(m.runs + 1);
-	for (std::size_t r = 0, s = 0; r <= m.runs; r++) {
+	m.first.resize(((CODE_KEYS - 1) >> m.shift) + 2);
+	for (std::size_t r = 0, s = 0; r < m.first.size(); r++) {
 		while (s < m.split.size() && m.split[s] >> m.shift < r)
 			s++;
 		m.first[r] = static_cast<std::uint32_t>(s);
@@ -64,7 +62,7 @@ bucket_map map_of(const std::vector<std::uint64_t> &read, std::size_t buckets)
 // A key's bucket: each key in one bucket only, buckets in key order.
 std::size_t bucket_of(const bucket_map &m, std::uint64_t key)
 {
-	std::size_t run = std::min<std::size_t>(key >> m.shift, m.runs - 1);
+	std::size_t run = std::min<std::size_t>(key >> m.shift, m.first.size() - 2);
 	auto begin = m.split.begin();
 	return static_cast<std::size_t>(std::upper_bound(begin + m.first[run], begin + m.first[run + 1], key) - begin);
 }
