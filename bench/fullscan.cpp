@@ -18,9 +18,9 @@ char own[LINE_COUNT][LINE_LENGTH + 1];
 
 void make(std::uint32_t seed, char (*lines)[LINE_LENGTH + 1])
 {
-	random_seed(static_cast<std::uint16_t>(seed));
+	std::uint32_t state = seed;
 	for (int i = 0; i < LINE_COUNT; i++)
-		list_line(lines[i]);
+		list_line_at(&state, lines[i]);
 }
 
 bool before(const char *a, const char *b)
@@ -65,7 +65,6 @@ int overlap(std::uint32_t mine)
 
 int main(int argc, char **argv)
 {
-	list_init();
 	if (argc == 3 && std::strcmp(argv[1], "-o") == 0)
 		return overlap(static_cast<std::uint32_t>(std::atoi(argv[2])));
 	return scan(argc, argv);

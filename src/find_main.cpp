@@ -20,6 +20,7 @@
 #include "diag.h"
 #include "find.h"
 #include "list.h"
+#include "memory.h"
 #include "output.h"
 #include "overlap.h"
 #include "platform.h"
@@ -99,12 +100,12 @@ int search()
 	static char errbuf[1 << 16];
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
 	platform_binary_stdin();
-	platform_keep_memory();
+	memory_keep();
 	bool csv = given.format == FORMAT_CSV;
 	if (csv)
 		platform_binary_stdout();
 	read_result input = read_codes(sources, {given.threads, given.column, given.separator, csv});
-	platform_release_memory();
+	memory_release();
 	report_problems(input.problems, given.column, csv);
 	bool ok = input.problems.empty();
 
@@ -162,7 +163,6 @@ int overlap_lists()
 
 int run(int argc, char **argv)
 {
-	list_init();
 	platform_args(&argc, &argv);
 	std::string why;
 	switch (args_parse(argc, argv, &given, &why)) {

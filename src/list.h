@@ -21,11 +21,12 @@ constexpr int HEADER_LENGTH = sizeof LIST_HEADER - 1;
 // Bytes in the whole list where a newline is one byte.
 constexpr int LIST_SIZE = HEADER_LENGTH + LINE_COUNT * (LINE_LENGTH + 1);
 
-// The symbols that lines are made from. All zero until list_init copies
-// ALPHABET into it.
+// The symbols that randlist's own list writer reads, all zero until
+// list_init copies ALPHABET into it. Whatever else makes lines reads
+// ALPHABET and needs no set-up.
 extern char alphabet[ALPHABET_SIZE + 1];
 
-// A draw's index in alphabet is its plain remainder by ALPHABET_SIZE: no
+// A draw's index among the symbols is its plain remainder by ALPHABET_SIZE: no
 // rejection, so that every draw becomes one symbol, in order, which is
 // what makes a list reproducible from its seed. Taken as d - d / 36 * 36
 // with the quotient by a multiply and a shift, which a vector of draws
@@ -90,19 +91,26 @@ constexpr bool list_is_seed_like(std::uint32_t state)
 	return (state & 0x7FFF0000) == 0;
 }
 
-// Fills alphabet; whatever makes lines calls it first.
-void list_init();
-
 // Fills line[0] to line[LINE_LENGTH] with the LINE_LENGTH symbols that
-// the generator draws from *state, and a newline; leaves *state after the
-// last draw. The one definition of a line: randlist passes the
-// generator's own state, the finder's threads states of their own.
+// the generator draws from *state, a state of the caller's own, and a
+// newline; leaves *state after the last draw. The finder's threads and
+// the page make lines this way.
 void list_line_at(std::uint32_t *state, char *line);
 
-// The same from the generator's state.
+// Fills list with the header and the lines of the list of seed, from a
+// state of its own.
+void list_make(char *list, std::uint16_t seed);
+
+// randlist's own writer, from the generator's state through alphabet.
+
+// Fills alphabet; randlist's first step.
+void list_init();
+
+// list_line_at from the generator's own state, through alphabet.
 void list_line(char *line);
 
-// Fills list with the header and the lines of the list of seed.
-void list_make(char *list, std::uint16_t seed);
+// Fills list with the header, then the lines the generator draws from
+// the state it was seeded with.
+void list_fill(char *list);
 
 #endif

@@ -6,6 +6,7 @@
 #include "diag.h"
 #include "list.h"
 #include "output.h"
+#include "random.h"
 
 const char diag_program[] = "randlist";
 
@@ -20,7 +21,8 @@ int main()
 	list_init();
 	// Only the low 16 bits of the second count, taken modulo 2^16 even
 	// before 1970 or past 2038.
-	list_make(list, static_cast<std::uint16_t>(std::time(nullptr)));
+	random_seed(static_cast<std::uint16_t>(std::time(nullptr)));
+	list_fill(list);
 	output_whole(list, sizeof list);
 	return output_close() ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 #include "buckets.h"
 #include "code.h"
 #include "find.h"
-#include "platform.h"
+#include "memory.h"
+#include "pool.h"
 
 namespace {
 
@@ -61,17 +62,6 @@ std::size_t first_at(const std::vector<std::uint64_t> &keys, std::uint64_t key)
 	return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
 }
 
-// f(begin, end) for ranges that cover 0 to n - 1, on up to threads threads.
-template <typename F>
-void in_ranges(std::size_t n, int threads, F f)
-{
-	auto t = static_cast<std::size_t>(threads);
-	platform_parallel(threads, threads, [&](int k) {
-		auto i = static_cast<std::size_t>(k);
-		f(n * i / t, n * (i + 1) / t);
-	});
-}
-
 codes_index index_codes(const std::vector<std::uint64_t> &keys, int threads)
 {
 	// Four to eight codes a run, in a line of cache or two: the runs'
@@ -82,9 +72,9 @@ codes_index index_codes(const std::vector<std::uint64_t> &keys, int threads)
 		shift--;
 	codes_index index{&keys, shift, {}};
 	std::size_t runs = (CODE_KEYS >> shift) + 1;
-	platform_resize(&index.start, runs + 1, {}, threads);
+	memory_resize(&index.start, runs + 1, {}, threads);
 	// A run starts at the first key at or past its own first.
-	in_ranges(runs + 1, threads, [&](std::size_t begin, std::size_t end) {
+	pool_ranges(runs + 1, static_cast<std::size_t>(threads), [&](std::size_t, std::size_t begin, std::size_t end) {
 		std::size_t i = first_at(keys, std::uint64_t{begin} << shift);
 		for (std::size_t r = begin; r < end; r++) {
 			while (i < keys.size() && keys[i] >> shift < r)
@@ -225,8 +215,8 @@ using pass_fn = void (*)(int, const filter &, std::vector<candidate> *);
 void bitmap(const std::vector<std::uint64_t> &keys, int prefix, int threads, std::vector<std::uint64_t> *bits)
 {
 	std::uint64_t span = code_power(LINE_LENGTH - prefix);
-	platform_resize(bits, code_power(prefix) / 64 + 1, {}, threads);
-	in_ranges(bits->size(), threads, [&](std::size_t begin, std::size_t end) {
+	memory_resize(bits, code_power(prefix) / 64 + 1, {}, threads);
+	pool_ranges(bits->size(), static_cast<std::size_t>(threads), [&](std::size_t, std::size_t begin, std::size_t end) {
 		for (std::size_t i = first_at(keys, begin * 64 * span); i < keys.size() && keys[i] / span / 64 < end; i++)
 			(*bits)[keys[i] / span / 64] |= std::uint64_t{1} << (keys[i] / span % 64);
 	});
@@ -251,7 +241,7 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 	std::vector<std::vector<find_place>> found(static_cast<std::size_t>(batch));
 	std::vector<find_place> part;
 	for (int b = first; b < last; b += batch) {
-		platform_parallel(threads, std::min(batch, last - b), [&](int task) {
+		pool_run(threads, std::min(batch, last - b), [&](int task) {
 			std::vector<candidate> candidates;
 			fn((b + task) * TASK_SEEDS, f, &candidates);
 			// Found on the thread's own, as the parts share lines of cache.
@@ -262,7 +252,7 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 		// The part's new pages touched on every thread: a batch may find
 		// millions of places.
 		part.clear();
-		platform_reserve(&part, buckets_total(found), threads);
+		memory_reserve(&part, buckets_total(found), threads);
 		buckets_join(&found, &part);
 		take(&part);
 	}
@@ -312,6 +302,7 @@ void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, const
 
 void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out)
 {
-	pass(quickest(), keys, TASKS * part / parts, TASKS * (part + 1) / parts, 1,
+	auto share = [&](int k) { return static_cast<int>(pool_share(TASKS, static_cast<std::size_t>(k), static_cast<std::size_t>(parts))); };
+	pass(quickest(), keys, share(part), share(part + 1), 1,
 		[out](std::vector<find_place> *p) { out->insert(out->end(), p->begin(), p->end()); });
 }

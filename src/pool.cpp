@@ -1,7 +1,7 @@
-// The threads that share a search's tasks: started when first needed and
-// kept, since a search runs five or six parallel steps and starting a set
-// of threads for each cost more than some of the steps.
-#include "platform.h"
+// The pool is kept for the whole run: a search runs a dozen or more
+// parallel steps, and starting a set of threads for each cost more than
+// some of the steps.
+#include "pool.h"
 
 #include <algorithm>
 
@@ -14,33 +14,19 @@
 #include <thread>
 #endif
 
+#include "platform.h"
+
 namespace {
-platform_progress on_progress;
+pool_progress on_progress;
 }
 
-void platform_on_progress(platform_progress progress)
+void pool_on_progress(pool_progress progress)
 {
 	on_progress = progress;
 }
 
-void platform_touch(void *data, std::size_t size, int threads)
-{
-	// A thread's share is a megabyte at the least, or a call costs more
-	// than it saves.
-	constexpr std::size_t SHARE_MIN = 1 << 20, PAGE = 4096;
-	auto shares = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), size / SHARE_MIN));
-	if (shares < 2)
-		return;
-	auto *bytes = static_cast<volatile char *>(data);
-	platform_parallel(shares, shares, [&](int k) {
-		auto n = static_cast<std::size_t>(shares), i = static_cast<std::size_t>(k);
-		for (std::size_t at = size * i / n; at < size * (i + 1) / n; at += PAGE)
-			bytes[at] = 0;
-	});
-}
-
 #ifdef RANDLIST_NO_THREADS
-void platform_parallel(int, int tasks, const std::function<void(int)> &work)
+void pool_run(int, int tasks, const std::function<void(int)> &work)
 {
 	for (int task = 0; task < tasks; task++) {
 		work(task);
@@ -170,7 +156,7 @@ void hire(pool *p, int n)
 
 }
 
-void platform_parallel(int threads, int tasks, const std::function<void(int)> &work)
+void pool_run(int threads, int tasks, const std::function<void(int)> &work)
 {
 	pool *p = the_pool;
 	job j;

@@ -9,7 +9,9 @@
 
 #include "code.h"
 #include "csv.h"
+#include "memory.h"
 #include "platform.h"
+#include "pool.h"
 
 namespace {
 
@@ -203,7 +205,7 @@ bool read_all(std::FILE *f, std::string *data, int threads)
 	// Straight into the string: at the file's size where it has one, else
 	// growing.
 	std::size_t have = 0;
-	platform_resize(data, std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16), {}, threads);
+	memory_resize(data, std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16), {}, threads);
 	bool read = platform_read(f, &(*data)[0], data->size(), threads, &have);
 	while (read && have == data->size()) {
 		data->resize(data->size() * 2);
@@ -235,12 +237,12 @@ std::vector<piece> cut(const char *begin, const char *end, bool csv, int threads
 	std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), size / PIECE_MIN + 1);
 	std::vector<const char *> at(n + 1);
 	for (std::size_t i = 0; i <= n; i++)
-		at[i] = begin + size * i / n;
+		at[i] = begin + pool_share(size, i, n);
 	// Whether each cut point is inside quotes: the parity of the quotes
 	// before it, counted on every thread.
 	std::vector<std::size_t> quotes(n);
 	if (csv)
-		platform_parallel(threads, static_cast<int>(n), [&](int i) {
+		pool_run(threads, static_cast<int>(n), [&](int i) {
 			auto k = static_cast<std::size_t>(i);
 			quotes[k] = static_cast<std::size_t>(std::count(at[k], at[k + 1], '"'));
 		});
@@ -341,7 +343,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		}
 	}
 	std::vector<piece> pieces = cut(begin, end, csv, options.threads);
-	platform_parallel(options.threads, static_cast<int>(pieces.size()), [&](int i) {
+	pool_run(options.threads, static_cast<int>(pieces.size()), [&](int i) {
 		// Parsed on the thread's own, as the pieces share lines of cache.
 		piece p = std::move(pieces[static_cast<std::size_t>(i)]);
 		if (csv)
@@ -355,7 +357,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	for (const piece &p : pieces)
 		codes += p.keys.size();
 	std::string().swap(data);
-	platform_reserve(&r->keys, r->keys.size() + codes, options.threads);
+	memory_reserve(&r->keys, r->keys.size() + codes, options.threads);
 	for (piece &p : pieces) {
 		for (auto &invalid : p.invalid)
 			r->problems.push_back({PROBLEM_INVALID, sources[source], line + invalid.first, 0,

@@ -13,8 +13,9 @@
 #include "code.h"
 #include "csv.h"
 #include "diag.h"
+#include "memory.h"
 #include "output.h"
-#include "platform.h"
+#include "pool.h"
 #include "timestamp.h"
 
 namespace {
@@ -146,7 +147,7 @@ void each_second(const report_seconds &when, std::uint16_t seed, Put put)
 template <typename F>
 void each(std::size_t n, int threads, F f)
 {
-	platform_parallel(threads, static_cast<int>((n + CHUNK_LINES - 1) / CHUNK_LINES), [&](int c) {
+	pool_run(threads, static_cast<int>((n + CHUNK_LINES - 1) / CHUNK_LINES), [&](int c) {
 		std::size_t begin = static_cast<std::size_t>(c) * CHUNK_LINES;
 		for (std::size_t i = begin; i < std::min(n, begin + CHUNK_LINES); i++)
 			f(i);
@@ -165,7 +166,7 @@ void in_chunks(std::size_t n, int threads, const std::function<void(std::size_t,
 	std::vector<std::string> text(std::min(batch, chunks));
 	for (std::size_t first = 0; first < chunks; first += batch) {
 		std::size_t count = std::min(batch, chunks - first);
-		platform_parallel(threads, static_cast<int>(count), [&](int c) {
+		pool_run(threads, static_cast<int>(count), [&](int c) {
 			// Written on the thread's own: the strings side by side share
 			// lines of cache, which every line written would pass between
 			// threads.
@@ -224,7 +225,7 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
 	std::vector<std::vector<std::int64_t>> block((seeds.size() + BLOCK - 1) / BLOCK);
 	std::vector<std::uint32_t> count(seeds.size());
-	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
+	pool_run(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
 		for (std::size_t i = k * BLOCK; i < std::min(seeds.size(), (k + 1) * BLOCK); i++) {
 			std::size_t before = block[k].size();
@@ -238,8 +239,8 @@ report_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 	std::vector<std::int64_t> seconds;
 	buckets_join(&block, &seconds);
 	// Each second written once, however many places show it.
-	platform_resize(&r.text, seconds.size() * TIMESTAMP_SIZE, {}, threads);
-	platform_parallel(threads, static_cast<int>(block.size()), [&](int b) {
+	memory_resize(&r.text, seconds.size() * TIMESTAMP_SIZE, {}, threads);
+	pool_run(threads, static_cast<int>(block.size()), [&](int b) {
 		auto k = static_cast<std::size_t>(b);
 		std::size_t end = r.start[std::min(seeds.size(), (k + 1) * BLOCK)];
 		for (std::size_t i = r.start[k * BLOCK]; i < end; i++)
@@ -301,7 +302,7 @@ report_seconds report_seconds_of(overlap *overlaps, int *n, const timestamp_wind
 std::unique_ptr<std::atomic<bool>[]> report_marks(std::size_t n, int threads)
 {
 	std::unique_ptr<std::atomic<bool>[]> marks(new std::atomic<bool>[n]);
-	platform_large(marks.get(), n * sizeof marks[0]);
+	memory_large(marks.get(), n * sizeof marks[0]);
 	each(n, threads, [&](std::size_t i) { marks[i].store(false, std::memory_order_relaxed); });
 	return marks;
 }
@@ -338,7 +339,7 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<b
 	// themselves, at the peak of the run's memory.
 	constexpr std::uint32_t NONE = UINT32_MAX;
 	std::unique_ptr<std::uint32_t[]> by_order(new std::uint32_t[read]);
-	platform_large(by_order.get(), read * sizeof by_order[0]);
+	memory_large(by_order.get(), read * sizeof by_order[0]);
 	each(read, threads, [&](std::size_t i) { by_order[i] = NONE; });
 	each(keys.keys.size(), threads, [&](std::size_t i) {
 		if (!found[i].load(std::memory_order_relaxed))
@@ -384,7 +385,7 @@ report_counts report_rows(const std::vector<read_row> &rows, const std::vector<r
 	// rows' keys by of_read.
 	std::size_t chunks = (rows.size() + CHUNK_LINES - 1) / CHUNK_LINES;
 	std::vector<std::size_t> codes_before(chunks + 1);
-	platform_parallel(threads, static_cast<int>(chunks), [&](int c) {
+	pool_run(threads, static_cast<int>(chunks), [&](int c) {
 		auto k = static_cast<std::size_t>(c);
 		codes_before[k + 1] = static_cast<std::size_t>(std::count_if(rows.begin() + k * CHUNK_LINES,
 			rows.begin() + std::min(rows.size(), (k + 1) * CHUNK_LINES),

@@ -7,7 +7,8 @@
 
 #include "code.h"
 #include "find.h"
-#include "platform.h"
+#include "memory.h"
+#include "pool.h"
 
 namespace {
 
@@ -83,10 +84,9 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	// range's codes of each bucket counted, then written after those
 	// before.
 	std::vector<std::vector<std::size_t>> at(parts);
-	platform_parallel(tasks, tasks, [&](int t) {
-		auto k = static_cast<std::size_t>(t);
+	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
 		std::vector<std::size_t> count(buckets);
-		for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; i++)
+		for (std::size_t i = begin; i < end; i++)
 			count[bucket_of(map, (*read)[i])]++;
 		at[k] = std::move(count);
 	});
@@ -101,11 +101,10 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	}
 	start[buckets] = n;
 	std::unique_ptr<code_read[]> code(new code_read[n]);
-	platform_large(code.get(), n * sizeof code[0]);
-	platform_parallel(tasks, tasks, [&](int t) {
-		auto k = static_cast<std::size_t>(t);
+	memory_large(code.get(), n * sizeof code[0]);
+	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
 		std::vector<std::size_t> next = std::move(at[k]);
-		for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; i++)
+		for (std::size_t i = begin; i < end; i++)
 			code[next[bucket_of(map, (*read)[i])]++] = code_read_of((*read)[i], i);
 	});
 	// The keys take the room of the codes read, whose pages are touched.
@@ -114,11 +113,10 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	// A part of the buckets a thread, each bucket sorted and its keys
 	// counted, then written after the parts before it. A key's codes are
 	// all in its bucket.
-	auto part_start = [&](std::size_t p) { return start[buckets * p / parts]; };
+	auto part_start = [&](std::size_t p) { return start[pool_share(buckets, p, parts)]; };
 	std::vector<std::size_t> base(parts + 1);
-	platform_parallel(tasks, tasks, [&](int p) {
-		auto k = static_cast<std::size_t>(p);
-		for (std::size_t b = buckets * k / parts; b < buckets * (k + 1) / parts; b++)
+	pool_ranges(buckets, parts, [&](std::size_t k, std::size_t first, std::size_t last) {
+		for (std::size_t b = first; b < last; b++)
 			std::sort(&code[start[b]], &code[start[b + 1]], before);
 		std::size_t distinct = 0;
 		for (std::size_t i = part_start(k); i < part_start(k + 1); i++)
@@ -128,10 +126,10 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	for (std::size_t p = 0; p < parts; p++)
 		base[p + 1] += base[p];
 	keys.keys.resize(base[parts]);
-	platform_resize(&keys.first, base[parts], {}, threads);
+	memory_resize(&keys.first, base[parts], {}, threads);
 	if (of_read != nullptr)
-		platform_resize(of_read, n, {}, threads);
-	platform_parallel(tasks, tasks, [&](int p) {
+		memory_resize(of_read, n, {}, threads);
+	pool_run(tasks, tasks, [&](int p) {
 		auto k = static_cast<std::size_t>(p);
 		std::size_t next = base[k];
 		for (std::size_t i = part_start(k); i < part_start(k + 1); i++) {

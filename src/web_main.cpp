@@ -13,7 +13,7 @@
 #include "find.h"
 #include "list.h"
 #include "overlap.h"
-#include "platform.h"
+#include "pool.h"
 #include "read.h"
 #include "report.h"
 #include "timestamp.h"
@@ -104,7 +104,6 @@ double web_second(const char *text)
 // ends, or CR LF where crlf is set, as on Windows.
 const char *web_list(double second, int crlf)
 {
-	list_init();
 	list_make(list, static_cast<std::uint16_t>(static_cast<std::int64_t>(second)));
 	answer.clear();
 	for (char c : list) {
@@ -146,8 +145,7 @@ const char *web_header(const char *text, int size)
 // the header has no such column.
 int web_read(const char *text, int size, const char *name, const char *column)
 {
-	list_init();
-	platform_on_progress(web_progress);
+	pool_on_progress(web_progress);
 	search = {};
 	search.name = name;
 	search.column = column;
@@ -170,8 +168,7 @@ const std::uint64_t *web_keys()
 // Room for n keys of another worker's web_read, for web_search.
 std::uint64_t *web_keys_room(int n)
 {
-	list_init();
-	platform_on_progress(web_progress);
+	pool_on_progress(web_progress);
 	search.keys.keys.assign(static_cast<std::size_t>(n), 0);
 	return search.keys.keys.data();
 }

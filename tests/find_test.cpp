@@ -79,10 +79,10 @@ std::vector<place> search(find_search method, const std::vector<std::string> &co
 std::vector<std::string> list_codes(std::uint16_t seed)
 {
 	std::vector<std::string> codes;
-	random_seed(seed);
+	std::uint32_t state = seed;
 	for (int i = 0; i < LINE_COUNT; i++) {
 		char line[LINE_LENGTH + 1];
-		list_line(line);
+		list_line_at(&state, line);
 		codes.emplace_back(line, LINE_LENGTH);
 	}
 	return codes;
@@ -110,7 +110,6 @@ void add_random(std::vector<std::string> *codes, std::size_t n, unsigned seed)
 
 std::vector<std::string> many()
 {
-	list_init();
 	std::vector<std::string> codes = FEW;
 	for (std::uint16_t seed : {0, 1, 255, 23912, 25844, 65535}) {
 		std::vector<std::string> l = list_codes(seed);
@@ -194,11 +193,11 @@ std::vector<std::string> edge_codes()
 TEST(Find, LineStartJumpIsTwelveSteps)
 {
 	for (std::uint32_t state : {0u, 1u, 0xFFFFu, 0xFFFFFFFFu}) {
-		random_state = state;
+		std::uint32_t s = state;
 		for (int i = 0; i < LINE_LENGTH; i++)
-			random_next();
-		EXPECT_EQ(list_next_start(state), random_state) << state;
-		EXPECT_EQ(list_previous_start(random_state), state) << state;
+			random_next_at(&s);
+		EXPECT_EQ(list_next_start(state), s) << state;
+		EXPECT_EQ(list_previous_start(s), state) << state;
 	}
 }
 
@@ -242,7 +241,6 @@ TEST(Find, SolverAtItsEdges)
 {
 	// Whole lists give many places of one seed, in batches of as many
 	// codes as the solver is chosen for.
-	list_init();
 	std::vector<std::string> codes = edge_codes();
 	for (std::uint16_t seed : {0, 65535}) {
 		std::vector<std::string> l = list_codes(seed);

@@ -43,9 +43,27 @@ TEST(List, KnownSeedsGiveKnownLines)
 	};
 	for (const auto &c : cases) {
 		random_seed(c.seed);
-		for (const char *want : c.lines)
-			EXPECT_EQ(next_line(), want) << "seed " << c.seed;
+		char list[LIST_SIZE];
+		list_make(list, c.seed);
+		for (int i = 0; i < 3; i++) {
+			EXPECT_EQ(next_line(), c.lines[i]) << "seed " << c.seed;
+			EXPECT_EQ(std::string(list + HEADER_LENGTH + i * (LINE_LENGTH + 1), LINE_LENGTH + 1), c.lines[i])
+				<< "list_make, seed " << c.seed;
+		}
 	}
+}
+
+TEST(List, ListsOfTheirOwnNeedNoSetUp)
+{
+	// In a process of its own, alphabet still all zero: the finder's
+	// lines read the constant symbols, and leave the generator alone.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT({
+		char list[LIST_SIZE];
+		list_make(list, 0);
+		std::exit(std::string(list, HEADER_LENGTH + LINE_LENGTH + 1) == "500\n2FYPZPDTACLK\n" && random_state == 1
+				? 0 : 1);
+	}, testing::ExitedWithCode(0), "");
 }
 
 TEST(List, LinesUseAllDigitsAndCapitalsAndNothingElse)

@@ -16,14 +16,16 @@
 #include <sched.h>
 #endif
 
+#include "memory.h"
 #include "platform.h"
+#include "pool.h"
 
 TEST(Platform, EveryTaskRunsOnce)
 {
 	for (int threads : {1, 2, 7})
 		for (int tasks : {0, 1, 100}) {
 			std::vector<std::atomic<int>> runs(static_cast<std::size_t>(tasks));
-			platform_parallel(threads, tasks, [&](int t) { runs[static_cast<std::size_t>(t)]++; });
+			pool_run(threads, tasks, [&](int t) { runs[static_cast<std::size_t>(t)]++; });
 			for (int t = 0; t < tasks; t++)
 				EXPECT_EQ(runs[static_cast<std::size_t>(t)], 1) << threads << " threads, task " << t;
 		}
@@ -32,7 +34,7 @@ TEST(Platform, EveryTaskRunsOnce)
 TEST(Platform, AFailureOnAnyThreadReachesTheCaller)
 {
 	for (int threads : {1, 4})
-		EXPECT_THROW(platform_parallel(threads, 64, [](int t) {
+		EXPECT_THROW(pool_run(threads, 64, [](int t) {
 			if (t == 37)
 				throw std::runtime_error("task 37");
 		}),
@@ -121,7 +123,7 @@ std::vector<unsigned long long> masks_of(int n)
 {
 	std::atomic<int> started{0};
 	std::vector<unsigned long long> mask(static_cast<std::size_t>(n));
-	platform_parallel(n, n, [&](int t) {
+	pool_run(n, n, [&](int t) {
 		started++;
 		for (int i = 0; started < n && i < 5000; i++)
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,0 +1,99 @@
+// Files and the console on Linux and in the page: the C library's own.
+#include "platform.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "pool.h"
+
+void platform_args(int *, char ***)
+{
+}
+
+std::FILE *platform_open(const char *path)
+{
+	return std::fopen(path, "rb");
+}
+
+std::vector<std::string> platform_expand(const char *name)
+{
+	return {name};
+}
+
+void platform_binary_stdin()
+{
+}
+
+void platform_binary_stdout()
+{
+}
+
+bool platform_stdin_is_terminal()
+{
+	return isatty(0) != 0;
+}
+
+std::size_t platform_file_size(std::FILE *f)
+{
+	struct stat st;
+	bool ok = fstat(fileno(f), &st) == 0;
+	return ok && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+namespace {
+
+// What one read from the start would have given of the sections' *have
+// bytes: up to the first that came short, as the file may have shrunk
+// meanwhile. False, with errno set, where a section failed.
+bool sections_read(std::size_t size, const std::vector<std::size_t> &have, const std::vector<int> &error,
+	std::size_t *got)
+{
+	std::size_t n = have.size();
+	*got = 0;
+	for (std::size_t i = 0; i < n; i++) {
+		if (error[i] != 0) {
+			errno = error[i];
+			return false;
+		}
+		*got += have[i];
+		if (have[i] < pool_share(size, i + 1, n) - pool_share(size, i, n))
+			break;
+	}
+	return true;
+}
+
+}
+
+bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got)
+{
+	// Sections of 4 MB at the least: fewer are quicker read in one.
+	constexpr std::size_t SECTION_MIN = 1 << 22;
+	int fd = fileno(f);
+	off_t from = lseek(fd, 0, SEEK_CUR);
+	auto n = std::min<std::size_t>(static_cast<std::size_t>(threads), std::min(size, platform_file_size(f)) / SECTION_MIN);
+	if (n < 2 || from < 0) {
+		*got = std::fread(data, 1, size, f);
+		return !std::ferror(f);
+	}
+	std::vector<std::size_t> have(n);
+	std::vector<int> error(n);
+	pool_ranges(size, n, [&](std::size_t i, std::size_t begin, std::size_t end) {
+		std::size_t at = begin;
+		while (at < end) {
+			ssize_t r = pread(fd, data + at, end - at, from + static_cast<off_t>(at));
+			if (r < 0 && errno == EINTR)
+				continue;
+			if (r < 0)
+				error[i] = errno;
+			if (r <= 0)
+				break;
+			at += static_cast<std::size_t>(r);
+		}
+		have[i] = at - begin;
+	});
+	// Where the stream goes on from, should the file have grown.
+	return sections_read(size, have, error, got) && lseek(fd, from + static_cast<off_t>(*got), SEEK_SET) >= 0;
+}
