@@ -32,16 +32,24 @@ void find_all(find_search search, const std::vector<std::uint64_t> &keys, int th
 struct find_method {
 	const char *name;
 	find_search search;
-	std::size_t (*codes_max)(int threads); // the most codes it is the quicker way for
-	bool (*usable)();      // whether this machine can run it
+	// The most codes it is the quicker way for, on threads threads, where
+	// solving_shared tells whether a way that solves may share its work
+	// among them (the page's workers share only the pass).
+	std::size_t (*codes_max)(int threads, bool solving_shared);
+	bool (*usable)(); // whether this machine can run it
 };
 
 // Every way, in the order in which find_choose tries them.
 extern const find_method find_methods[];
 extern const int FIND_METHOD_COUNT;
 
-// The way that is quicker for this many codes on this many threads.
-const find_method *find_choose(std::size_t codes, int threads);
+// The way that is quicker for this many codes on this many threads: the
+// one choice, for the command line and the page alike.
+const find_method *find_choose(std::size_t codes, int threads, bool solving_shared);
+
+// The way of that name that this machine can run, or null: for the
+// benchmark and the tests, which force one.
+const find_method *find_named(const char *name);
 
 // Solves for the states that make each code: about 0.2 ms a code on one
 // thread (solve.cpp).

@@ -87,8 +87,24 @@ std::vector<read_source> expanded(const std::vector<read_source> &sources)
 	return out;
 }
 
+// The way that RANDLIST_METHOD names, for the benchmark and the tests,
+// or null for the quicker one.
+const find_method *forced_way()
+{
+	const char *name = std::getenv("RANDLIST_METHOD");
+	if (name == nullptr || *name == '\0')
+		return nullptr;
+	const find_method *m = find_named(name);
+	if (m == nullptr) {
+		diag("RANDLIST_METHOD: no way of searching named '%s' on this machine", name);
+		std::exit(EXIT_TROUBLE);
+	}
+	return m;
+}
+
 int search()
 {
+	const find_method *forced = forced_way();
 	std::vector<read_source> sources = expanded(given.sources);
 	if (sources.empty()) {
 		// As a filter does, but a prompt that waits for typing helps no one.
@@ -112,7 +128,7 @@ int search()
 	std::size_t read = input.keys.size();
 	std::vector<std::uint32_t> of_read;
 	find_keys keys = find_unique(&input.keys, given.threads, csv ? &of_read : nullptr);
-	find_search way = find_choose(keys.keys.size(), given.threads)->search;
+	find_search way = (forced != nullptr ? forced : find_choose(keys.keys.size(), given.threads, true))->search;
 	bool missing = false;
 	if (csv) {
 		// A row for each row read, in their order: all places first.

@@ -9,6 +9,7 @@
 #include "find.h"
 #include "memory.h"
 #include "pool.h"
+#include "tune.h"
 
 namespace {
 
@@ -22,26 +23,15 @@ constexpr int PREFIX_MIN = 3;
 constexpr int PREFIX_MAX = 5;
 
 // The entries' first symbols are looked up in a bitmap of the codes'
-// first symbols. Four symbols' bitmap (210 KB) stays in a core's cache,
-// five symbols' (7.5 MB) does not, and waits on memory for every entry.
-// Where four pass more than one entry in SPARSENESS, the entries that
-// pass are looked up in the finer bitmap of five: a wait for those only.
-// As measured in bench/ (the first codes of its million, four then five
-// against five alone), they cross at about 50,000 codes on one thread
-// and 70,000 on 15, four then five leading by a tenth or more below
-// (24.4 against 29.1 ms for 40,000 codes on 15); on a loaded day the
-// crossing came as early as 20,000 on 15. No count of codes makes the
-// pass much slower than one code fewer.
-std::size_t four_max(int threads)
-{
-	return threads <= 2 ? 50000 : 70000;
-}
-
+// first symbols. Where four pass more than one entry in SPARSENESS, the
+// entries that pass are looked up in the finer bitmap of five: a wait on
+// memory for those only, up to tune_four_max codes. No count of codes
+// makes the pass much slower than one code fewer.
 int prefix_length(std::size_t codes, int threads)
 {
 	if (code_power(PREFIX_MIN) >= SPARSENESS * codes)
 		return PREFIX_MIN;
-	return codes <= four_max(threads) ? PREFIX_MIN + 1 : PREFIX_MAX;
+	return codes <= tune_four_max(threads) ? PREFIX_MIN + 1 : PREFIX_MAX;
 }
 
 struct filter {

@@ -78,14 +78,10 @@ timestamp_window window(double start, double end)
 	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false};
 }
 
-// The page solves in one worker but shares the pass among them all, so it
-// solves for no more codes than when its times were last measured
-// (bench/web.py), fewer than one thread of the native program does.
-constexpr std::size_t PAGE_SOLVE_MAX = 220;
-
+// The page solves in one worker but shares the pass among them all.
 find_search page_way(std::size_t codes)
 {
-	return codes <= PAGE_SOLVE_MAX ? find_solve : find_pass_vector;
+	return find_choose(codes, 1, false)->search;
 }
 
 }

@@ -551,6 +551,25 @@ def test_find():
             fail(f"{label}: status {got_status}, stdout {got_out[:200]!r}, stderr {got_err!r}; "
                  f"expected {status}, {out[:200]!r}, {err!r}")
         print("ok", label)
+    if chosen("each way forced by its name"):
+        check_forced_ways()
+        print("ok each way forced by its name")
+
+
+def check_forced_ways():
+    """Each way of searching, forced by its name, gives the same answer:
+    seed 0's list, the last seed's first code and one in no list."""
+    listing = b"500\n" + b"".join(c + b"\n" for c in formula_list(0))
+    want = places(listing, 0, b"1970-01-01T00:00:00Z") + b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n"
+    for way in ("solve", "pass, plain"):
+        got = run(["-b", "0"], data=listing + b"GOVMX3QQ7TI9\nZZZZZZZZZZZ0\n", env={"RANDLIST_METHOD": way})
+        if crlf:
+            got = (got[0], got[1].replace(b"\r\n", b"\n"), got[2].replace(b"\r\n", b"\n"))
+        if got != (1, want, b"randlist-find: ZZZZZZZZZZZ0: not found\n"):
+            fail(f"RANDLIST_METHOD={way}: status {got[0]}, stdout {got[1][:100]!r}, stderr {got[2]!r}")
+    got = run(["2FYPZPDTACLK"], env={"RANDLIST_METHOD": "pass"})
+    if got[:2] != (2, b"") or b"RANDLIST_METHOD: no way of searching named 'pass'" not in got[2]:
+        fail(f"RANDLIST_METHOD=pass: status {got[0]}, stderr {got[2]!r}")
 
 
 def places(listing, seed, when):

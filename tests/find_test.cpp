@@ -13,6 +13,7 @@
 #include "find.h"
 #include "overlap.h"
 #include "random.h"
+#include "tune.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
 		// four, and four then five.
 		std::vector<std::string> some(all.begin(), all.begin() + 2000);
 		for (int threads : {1, 2, 7}) {
-			if (m.codes_max(threads) >= all.size()) {
+			if (m.codes_max(threads, true) >= all.size()) {
 				EXPECT_EQ(search(m.search, all, threads), expected_many()) << m.name << ", -j " << threads;
 				EXPECT_EQ(search(m.search, some, threads), only(expected_many(), some)) << m.name << ", -j " << threads;
 			}
@@ -247,11 +248,11 @@ TEST(Find, SolverAtItsEdges)
 		codes.insert(codes.end(), l.begin(), l.end());
 	}
 	std::vector<place> want = brute_force(codes);
-	const find_method *solve = find_choose(1, 7);
+	const find_method *solve = find_choose(1, 7, true);
 	std::size_t found = 0;
-	for (std::size_t b = 0; b < codes.size(); b += solve->codes_max(7)) {
+	for (std::size_t b = 0; b < codes.size(); b += solve->codes_max(7, true)) {
 		std::vector<std::string> batch(codes.begin() + static_cast<std::ptrdiff_t>(b),
-			codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), b + solve->codes_max(7))));
+			codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), b + solve->codes_max(7, true))));
 		std::vector<place> got = search(solve->search, batch, 7);
 		EXPECT_EQ(got, only(want, batch)) << "codes " << b << " on";
 		found += got.size();
@@ -268,7 +269,7 @@ TEST(Find, PassAtItsLongestPrefix)
 	std::vector<place> want = brute_force(codes);
 	for (int i = 0; i < FIND_METHOD_COUNT; i++) {
 		const find_method &m = find_methods[i];
-		if (m.usable() && m.codes_max(7) >= codes.size()) {
+		if (m.usable() && m.codes_max(7, true) >= codes.size()) {
 			EXPECT_EQ(search(m.search, codes, 7), want) << m.name;
 		}
 	}
@@ -335,12 +336,36 @@ TEST(Find, ChoosesByTheNumberOfCodes)
 {
 	const char *pass = find_has_vector() ? "pass, vector" : "pass, plain";
 	for (int threads : {1, 2, 15}) {
-		EXPECT_STREQ(find_choose(1, threads)->name, "solve");
-		EXPECT_STREQ(find_choose(1000000, threads)->name, pass);
+		for (bool shared : {true, false}) {
+			EXPECT_STREQ(find_choose(1, threads, shared)->name, "solve");
+			EXPECT_STREQ(find_choose(1000000, threads, shared)->name, pass);
+		}
 	}
-	// Past its own share, the pass is the quicker on many threads.
-	EXPECT_STREQ(find_choose(450, 1)->name, pass);
-	EXPECT_STREQ(find_choose(450, 15)->name, "solve");
+	// Each switch at its edge: the pass takes over sooner on few threads,
+	// and soonest where solving runs on one while the pass is shared.
+	struct {
+		std::size_t last_solved;
+		int threads;
+		bool shared;
+	} const cases[] = {
+		{TUNE_SOLVE_MAX_FEW, 1, true},
+		{TUNE_SOLVE_MAX_FEW, TUNE_FEW_THREADS, true},
+		{TUNE_SOLVE_MAX_MANY, TUNE_FEW_THREADS + 1, true},
+		{TUNE_SOLVE_MAX_MANY, 15, true},
+		{TUNE_SOLVE_MAX_UNSHARED, 1, false},
+		{TUNE_SOLVE_MAX_UNSHARED, 15, false},
+	};
+	for (const auto &c : cases) {
+		EXPECT_STREQ(find_choose(c.last_solved, c.threads, c.shared)->name, "solve") << c.threads;
+		EXPECT_STREQ(find_choose(c.last_solved + 1, c.threads, c.shared)->name, pass) << c.threads;
+	}
+	EXPECT_LT(TUNE_SOLVE_MAX_UNSHARED, TUNE_SOLVE_MAX_FEW);
+	EXPECT_LT(TUNE_SOLVE_MAX_FEW, TUNE_SOLVE_MAX_MANY);
+	// A way forced by its name, where this machine can run it.
+	EXPECT_STREQ(find_named("pass, plain")->name, "pass, plain");
+	EXPECT_EQ(find_named("solve")->search, find_solve);
+	EXPECT_EQ(find_named("pass, vector") != nullptr, find_has_vector());
+	EXPECT_EQ(find_named("pass"), nullptr);
 }
 
 TEST(Find, OverlapsOfKnownPairs)

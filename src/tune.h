@@ -1,0 +1,44 @@
+// The measured switches between ways of working, in one place: the code
+// that switches, the benchmark's rows at each switch (through the
+// tunings program) and the tests all take them from here. Each says the
+// rule it follows; bench/README.md has the runs they were measured in.
+#ifndef TUNE_H
+#define TUNE_H
+
+#include <cstddef>
+
+// Up to this many threads count as few: the pass shares out well on
+// many, solving a few codes hardly gains from them.
+constexpr int TUNE_FEW_THREADS = 2;
+
+// The most codes that are solved rather than found by the pass: where
+// the two cost the same on the slowest machine measured, so that the
+// step from n to n + 1 codes stays near 1.1 on every one. Solving costs
+// much the same everywhere; the pass moves with the machine.
+constexpr std::size_t TUNE_SOLVE_MAX_FEW = 400;
+constexpr std::size_t TUNE_SOLVE_MAX_MANY = 550;
+
+// The same where solving runs on one thread while the pass is shared
+// among all (the page's workers share no memory): where one worker's
+// solving costs what the page's whole pass does.
+constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 220;
+
+// The most codes for which the pass looks four symbols up in a bitmap
+// before five: where four then five costs what five alone does. Four
+// symbols' bitmap stays in a core's cache, five symbols' does not.
+constexpr std::size_t TUNE_FOUR_MAX_FEW = 50000;
+constexpr std::size_t TUNE_FOUR_MAX_MANY = 70000;
+
+constexpr std::size_t tune_solve_max(int threads, bool solving_shared)
+{
+	if (!solving_shared)
+		return TUNE_SOLVE_MAX_UNSHARED;
+	return threads <= TUNE_FEW_THREADS ? TUNE_SOLVE_MAX_FEW : TUNE_SOLVE_MAX_MANY;
+}
+
+constexpr std::size_t tune_four_max(int threads)
+{
+	return threads <= TUNE_FEW_THREADS ? TUNE_FOUR_MAX_FEW : TUNE_FOUR_MAX_MANY;
+}
+
+#endif
