@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "code.h"
+#include "memory.h"
+#include "pool.h"
 #include "tune.h"
 
 namespace {
@@ -17,6 +19,9 @@ bool always()
 {
 	return true;
 }
+
+// Marks a thread sets or clears at the least: fewer are quicker on one.
+constexpr std::size_t MARKS_SHARE_MIN = 1 << 14;
 
 }
 
@@ -46,4 +51,30 @@ const find_method *find_named(const char *name)
 		if (std::strcmp(m.name, name) == 0 && m.usable())
 			return &m;
 	return nullptr;
+}
+
+std::unique_ptr<std::atomic<bool>[]> find_marks(std::size_t n, int threads)
+{
+	std::unique_ptr<std::atomic<bool>[]> marks(new std::atomic<bool>[n]);
+	memory_large(marks.get(), n * sizeof marks[0]);
+	pool_ranges(n, pool_parts(n, threads, MARKS_SHARE_MIN), [&](std::size_t, std::size_t begin, std::size_t end) {
+		for (std::size_t i = begin; i < end; i++)
+			marks[i].store(false, std::memory_order_relaxed);
+	});
+	return marks;
+}
+
+void find_mark(const std::vector<find_place> &places, std::atomic<bool> *found, int threads)
+{
+	std::size_t n = places.size();
+	pool_ranges(n, pool_parts(n, threads, MARKS_SHARE_MIN), [&](std::size_t, std::size_t begin, std::size_t end) {
+		// The marks fall anywhere among millions of keys: each fetched
+		// some places ahead, so that the store waits on none.
+		constexpr std::size_t AHEAD = 32;
+		for (std::size_t i = begin; i < end; i++) {
+			if (i + AHEAD < end)
+				__builtin_prefetch(&found[places[i + AHEAD].key_index], 1);
+			found[places[i].key_index].store(true, std::memory_order_relaxed);
+		}
+	});
 }

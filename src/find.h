@@ -3,9 +3,11 @@
 #ifndef FIND_H
 #define FIND_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Where a code occurs: the code's index among the keys searched, and the
@@ -65,6 +67,13 @@ bool find_has_vector();
 // seeds, for a search split among workers that share no memory (the
 // page's): the parts' places, joined in order, are the whole pass's.
 void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
+
+// A mark for each of n keys, none set, made on up to threads threads:
+// ten million take some milliseconds on one.
+std::unique_ptr<std::atomic<bool>[]> find_marks(std::size_t n, int threads);
+
+// Marks the key of each place in found, on up to threads threads.
+void find_mark(const std::vector<find_place> &places, std::atomic<bool> *found, int threads);
 
 // The codes read, each once: the sorted keys, and where each first came
 // among the codes read (first[i] for keys[i]).

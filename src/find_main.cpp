@@ -26,6 +26,7 @@
 #include "platform.h"
 #include "read.h"
 #include "report.h"
+#include "window.h"
 
 #ifndef RANDLIST_VERSION
 #error "RANDLIST_VERSION, the project's version, comes from the build"
@@ -136,18 +137,20 @@ int search()
 		if (!keys.keys.empty())
 			find_all(way, keys.keys, given.threads, &places);
 		// A place with no second in the window is none.
-		report_seconds when = report_seconds_of(&places, window(), given.threads);
-		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads).missing > 0;
+		window_seconds when = window_keep_places(&places, window(), given.threads);
+		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads, output_put).missing > 0;
 		ok &= output_close();
 	} else {
 		// Written a part at a time, as the search gives them.
-		std::unique_ptr<std::atomic<bool>[]> found = report_marks(keys.keys.size(), given.threads);
+		std::unique_ptr<std::atomic<bool>[]> found = find_marks(keys.keys.size(), given.threads);
 		if (!keys.keys.empty())
 			way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
-				report_places(*part, report_seconds_of(part, window(), given.threads), given.threads, found.get());
+				window_seconds when = window_keep_places(part, window(), given.threads);
+				find_mark(*part, found.get(), given.threads);
+				report_places(*part, when, given.threads, output_put);
 			});
 		ok &= output_close();
-		missing = report_missing(keys, read, found.get(), given.threads);
+		missing = report_missing(keys, read, found.get(), given.threads, diag_put);
 	}
 	// An input with nothing meant as a code has nothing found.
 	missing |= input.meant == 0;
@@ -168,8 +171,8 @@ int overlap_lists()
 		platform_binary_stdout();
 	int n = overlap_find(static_cast<std::uint16_t>(given.mode_time), overlaps);
 	// An overlap with no second in the window is none.
-	report_seconds when = report_seconds_of(overlaps, &n, window());
-	report_overlaps(overlaps, n, when, csv);
+	window_seconds when = window_keep_overlaps(overlaps, &n, window());
+	report_overlaps(overlaps, n, when, csv, output_put);
 	if (!output_close())
 		return EXIT_TROUBLE;
 	if (n == 0)

@@ -1,6 +1,5 @@
 #include "memory.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -58,7 +57,7 @@ void memory_touch(void *data, std::size_t size, int threads)
 	// A thread's share is a megabyte at the least, or a call costs more
 	// than it saves.
 	constexpr std::size_t SHARE_MIN = 1 << 20, PAGE = 4096;
-	std::size_t shares = std::min<std::size_t>(static_cast<std::size_t>(threads), size / SHARE_MIN);
+	std::size_t shares = pool_parts(size, threads, SHARE_MIN);
 	if (shares < 2)
 		return;
 	auto *bytes = static_cast<volatile char *>(data);

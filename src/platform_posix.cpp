@@ -73,7 +73,7 @@ bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std:
 	constexpr std::size_t SECTION_MIN = 1 << 22;
 	int fd = fileno(f);
 	off_t from = lseek(fd, 0, SEEK_CUR);
-	auto n = std::min<std::size_t>(static_cast<std::size_t>(threads), std::min(size, platform_file_size(f)) / SECTION_MIN);
+	std::size_t n = pool_parts(std::min(size, platform_file_size(f)), threads, SECTION_MIN);
 	if (n < 2 || from < 0) {
 		*got = std::fread(data, 1, size, f);
 		return !std::ferror(f);

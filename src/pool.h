@@ -22,6 +22,16 @@ constexpr std::size_t pool_share(std::size_t n, std::size_t k, std::size_t parts
 	return n * k / parts;
 }
 
+// How many parts n items make on up to threads threads, each of
+// share_min items at the least, as a part costs a thread's wake-up: one
+// at the least.
+constexpr std::size_t pool_parts(std::size_t n, int threads, std::size_t share_min)
+{
+	std::size_t most = n / share_min;
+	std::size_t t = threads > 1 ? static_cast<std::size_t>(threads) : 1;
+	return most < 1 ? 1 : most < t ? most : t;
+}
+
 // f(k, begin, end) for the k-th of parts shares of the items 0 to n - 1,
 // each on a thread of its own.
 template <typename F>

@@ -17,6 +17,7 @@
 #include "read.h"
 #include "report.h"
 #include "timestamp.h"
+#include "window.h"
 
 const char diag_program[] = "randlist";
 
@@ -37,6 +38,12 @@ namespace {
 
 std::string answer;
 char list[LIST_SIZE];
+
+// The report's sink: the answer the call returns.
+void put_answer(const char *data, std::size_t size)
+{
+	answer.append(data, size);
+}
 
 // A search between its calls.
 struct {
@@ -115,9 +122,9 @@ const char *web_list(double second, int crlf)
 const char *web_overlaps(double second, double end)
 {
 	int n = overlap_find(static_cast<std::uint16_t>(static_cast<std::int64_t>(second)), overlaps);
-	report_seconds when = report_seconds_of(overlaps, &n, window(std::nan(""), end));
+	window_seconds when = window_keep_overlaps(overlaps, &n, window(std::nan(""), end));
 	answer.clear();
-	report_overlaps(overlaps, n, when, true, &answer);
+	report_overlaps(overlaps, n, when, true, put_answer);
 	return answer.c_str();
 }
 
@@ -216,8 +223,8 @@ const char *web_report(double start, double end)
 			return (answer = "no column '" + search.column + "'").c_str();
 	if (r.meant == 0 && r.rows.empty())
 		return answer.c_str();
-	report_seconds when = report_seconds_of(&search.places, window(start, end), 1);
-	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, &answer));
+	window_seconds when = window_keep_places(&search.places, window(start, end), 1);
+	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, put_answer));
 	return answer.c_str();
 }
 
