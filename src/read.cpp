@@ -380,6 +380,13 @@ std::vector<std::string> read_header(std::string data, char separator)
 	const char *begin = data.data(), *end = data.data() + data.size();
 	std::vector<std::string> cells;
 	csv_record(begin, end, separator != 0 ? separator : csv_separator(begin, end), &cells);
+	// As find_column matches them.
+	for (std::string &cell : cells) {
+		const char *c = cell.data();
+		std::size_t n = cell.size();
+		trim(&c, &n);
+		cell = std::string(c, n);
+	}
 	return cells;
 }
 

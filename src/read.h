@@ -61,7 +61,8 @@ constexpr std::size_t READ_ECHO_MAX = 40;
 read_result read_codes(const std::vector<read_source> &sources, read_options options);
 
 // The cells of the first record of data as CSV, decoded as a file is,
-// with separator or, where it is 0, the one found.
+// with separator or, where it is 0, the one found; each without the
+// blanks around it, as a column's name is matched.
 std::vector<std::string> read_header(std::string data, char separator);
 
 // Reads data as the text of a file that sources[source] names, into *r.

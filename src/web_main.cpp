@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "csv.h"
 #include "diag.h"
 #include "find.h"
 #include "list.h"
@@ -37,6 +38,8 @@ EM_JS(void, web_progress, (int done, int tasks), {
 namespace {
 
 std::string answer;
+// web_table's, which reads the answer.
+std::string table;
 char list[LIST_SIZE];
 
 // The report's sink: the answer the call returns.
@@ -66,17 +69,34 @@ void count_rows(const report_counts &n)
 	summary[2] = static_cast<double>(n.missing);
 	summary[3] = static_cast<double>(n.invalid);
 	summary[4] = static_cast<double>(n.rows);
-	// Records end in CR LF; a quoted cell may hold a line end of its own.
-	std::size_t records = 0, i = 0;
-	for (bool quoted = false; i < answer.size() && records <= WEB_SHOWN; i++) {
-		if (answer[i] == '"')
-			quoted = !quoted;
-		else if (answer[i] == '\n' && !quoted)
-			records++;
-	}
-	summary[5] = static_cast<double>(i);
+	// The header and WEB_SHOWN rows, read as the page reads them.
+	const char *begin = answer.data(), *end = begin + answer.size(), *at = begin;
+	for (std::size_t records = 0; at < end && records <= WEB_SHOWN; records++)
+		at = csv_next_record(at, end, false);
+	summary[5] = static_cast<double>(at - begin);
 }
+
 overlap overlaps[OVERLAP_MAX];
+
+// A JSON string of cell, UTF-8 as it stands, at the end of *out.
+void json_put(std::string *out, const std::string &cell)
+{
+	constexpr char HEX[] = "0123456789abcdef";
+	*out += '"';
+	for (char c : cell) {
+		auto u = static_cast<unsigned char>(c);
+		if (c == '"' || c == '\\')
+			*out += '\\';
+		if (u >= 0x20) {
+			*out += c;
+			continue;
+		}
+		*out += "\\u00";
+		*out += HEX[u >> 4];
+		*out += HEX[u & 15];
+	}
+	*out += '"';
+}
 
 // The seconds of the window from start (none where it is NaN) to end.
 timestamp_window window(double start, double end)
@@ -135,6 +155,28 @@ const char *web_header(const char *text, int size)
 	for (const std::string &cell : read_header(std::string(text, static_cast<std::size_t>(size)), 0))
 		answer += cell + '\n';
 	return answer.c_str();
+}
+
+// The cells of the records in size bytes of the module's own CSV text,
+// as a JSON array of arrays of strings: the page reads the rows it shows
+// through the module's reader, as the command line reads a spreadsheet.
+const char *web_table(const char *text, int size)
+{
+	table = "[";
+	const char *at = text, *end = text + size;
+	std::vector<std::string> cells;
+	while (at < end) {
+		at = csv_record(at, end, ',', &cells);
+		table += table.size() > 1 ? ",[" : "[";
+		for (std::size_t i = 0; i < cells.size(); i++) {
+			if (i > 0)
+				table += ',';
+			json_put(&table, cells[i]);
+		}
+		table += ']';
+	}
+	table += ']';
+	return table.c_str();
 }
 
 // A search runs in three calls, so that its pass can be split among

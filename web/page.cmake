@@ -1,16 +1,26 @@
 cmake_minimum_required(VERSION 3.20)
-# Writes OUT from TEMPLATE with the module's script (SCRIPT) and its
-# bytes (WASM, in base64) in place of @MODULE_JS@ and @WASM@.
-file(READ ${TEMPLATE} page)
-file(READ ${SCRIPT} script)
+# Writes OUT from the page's parts in DIR: page.html with page.css,
+# page.js and worker.js in place of @STYLE@, @PAGE@ and @WORKER@, the
+# worker holding the module's script (SCRIPT) and its bytes (WASM, in
+# base64) in place of @MODULE_JS@ and @WASM@.
+file(READ ${DIR}/page.html page)
+file(READ ${DIR}/page.css style)
+file(READ ${DIR}/page.js script)
+file(READ ${DIR}/worker.js worker)
+file(READ ${SCRIPT} module)
 execute_process(COMMAND base64 -w0 ${WASM} OUTPUT_VARIABLE wasm RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "base64 of ${WASM} failed")
 endif()
-string(FIND "${script}" "</script" inside)
-if(NOT inside EQUAL -1)
-  message(FATAL_ERROR "the module's script holds </script and cannot go inside the page")
-endif()
-string(REPLACE "@WASM@" "${wasm}" page "${page}")
-string(REPLACE "@MODULE_JS@" "${script}" page "${page}")
+foreach(part script worker module)
+  string(FIND "${${part}}" "</script" inside)
+  if(NOT inside EQUAL -1)
+    message(FATAL_ERROR "the ${part} script holds </script and cannot go inside the page")
+  endif()
+endforeach()
+string(REPLACE "@WASM@" "${wasm}" worker "${worker}")
+string(REPLACE "@MODULE_JS@" "${module}" worker "${worker}")
+string(REPLACE "@STYLE@" "${style}" page "${page}")
+string(REPLACE "@PAGE@" "${script}" page "${page}")
+string(REPLACE "@WORKER@" "${worker}" page "${page}")
 file(WRITE ${OUT} "${page}")

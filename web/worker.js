@@ -1,0 +1,102 @@
+"use strict";
+// The page's worker: a module of its own, asked by messages, each with
+// its kind and an id that its answer carries back.
+
+// The module's bytes, handed to it so that it fetches nothing.
+// Messages that come before the module is ready wait for it.
+var early = [], ready = false;
+var Module = {
+  wasmBinary: Uint8Array.from(atob("@WASM@"), function (c) { return c.charCodeAt(0); }),
+  onRuntimeInitialized: function () {
+    ready = true;
+    postMessage({ ready: true });
+    early.forEach(answer);
+  }
+};
+@MODULE_JS@
+// A place as the module holds it: key's index, seed, entry.
+var PLACE_SIZE = 8;
+
+// Text into the module's memory; the caller frees it.
+function bytesIn(bytes) {
+  var p = Module._malloc(bytes.length + 1);
+  Module.HEAPU8.set(bytes, p);
+  Module.HEAPU8[p + bytes.length] = 0;
+  return p;
+}
+function text(s) {
+  return bytesIn(new TextEncoder().encode(s));
+}
+// A copy of size bytes of the module's memory, to hand on.
+function bytesOut(p, size) {
+  return Module.HEAPU8.slice(p, p + size).buffer;
+}
+// The rows of size bytes of the module's CSV at p, as arrays of cells,
+// read by the module's own reader.
+function rows(p, size) {
+  return JSON.parse(Module.UTF8ToString(Module._web_table(p, size)));
+}
+// Bytes into room that the module makes for them: the view of its
+// memory is taken after the call, which may grow it.
+function into(room, bytes) {
+  var p = room();
+  Module.HEAPU8.set(new Uint8Array(bytes), p);
+}
+
+var kinds = {
+  second: function (m) {
+    var p = text(m.text), second = Module._web_second(p);
+    Module._free(p);
+    return { second: second };
+  },
+  list: function (m) {
+    return { list: Module.UTF8ToString(Module._web_list(m.second, m.crlf ? 1 : 0)) };
+  },
+  overlaps: function (m) {
+    var p = Module._web_overlaps(m.second, m.end);
+    return { rows: rows(p, Module.HEAPU8.indexOf(0, p) - p).slice(1) };
+  },
+  header: function (m) {
+    var p = bytesIn(new Uint8Array(m.bytes));
+    var cells = Module.UTF8ToString(Module._web_header(p, m.bytes.byteLength));
+    Module._free(p);
+    return { cells: cells.split("\n").slice(0, -1) };
+  },
+  read: function (m) {
+    var p = bytesIn(new Uint8Array(m.bytes)), name = text(m.name), column = text(m.column);
+    var codes = Module._web_read(p, m.bytes.byteLength, name, column);
+    [p, name, column].forEach(function (q) { Module._free(q); });
+    var out = { codes: codes, splits: codes > 0 && Module._web_splits(codes) !== 0 };
+    if (out.splits)
+      out.keys = bytesOut(Module._web_keys(), codes * 8);
+    return out;
+  },
+  search: function (m) {
+    if (m.keys)
+      into(function () { return Module._web_keys_room(m.keys.byteLength / 8); }, m.keys);
+    var places = Module._web_search(m.part, m.parts);
+    return { places: m.parts > 1 ? bytesOut(Module._web_places(), places * PLACE_SIZE) : null };
+  },
+  report: function (m) {
+    if (m.places)
+      into(function () { return Module._web_places_room(m.places.byteLength / PLACE_SIZE); }, m.places);
+    var p = Module._web_report(m.start, m.end);
+    var s = Array.from(new Float64Array(Module.HEAPU8.buffer, Module._web_answer(), 6));
+    // The table's rows: the header and as many as the module says.
+    var shown = s[4] > 0 ? rows(p, s[5]).slice(1) : [];
+    return { answer: bytesOut(p, s[0]), found: s[1], missing: s[2], invalid: s[3], rows: s[4], shown: shown };
+  }
+};
+
+function answer(e) {
+  var out = kinds[e.data.kind](e.data);
+  out.id = e.data.id;
+  var moved = [out.keys, out.places, out.answer].filter(function (b) { return b; });
+  postMessage(out, moved);
+}
+onmessage = function (e) {
+  if (ready)
+    answer(e);
+  else
+    early.push(e);
+};
