@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "find.h"
+#include "lines.h"
 #include "overlap.h"
 #include "read.h"
 #include "window.h"
@@ -17,7 +18,7 @@
 // Where a report's text goes, a piece at a time, in order: output_put
 // for standard output, diag_put for standard error, the page's own for
 // its answer, or null for a run that needs only the status.
-using report_sink = void (*)(const char *data, std::size_t size);
+using report_sink = lines_sink;
 
 // A line on standard error for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.
@@ -38,8 +39,8 @@ struct report_counts {
 	std::size_t found, missing, invalid, rows;
 };
 
-// For spreadsheets, "source,row,text,code,status,seed,entry,second"
-// after a header row: a row for each row read, in order, and one for each
+// For spreadsheets (report_rows.cpp),
+// "source,row,text,code,status,seed,entry,second" after a header row: a row for each row read, in order, and one for each
 // place of a code in several lists.
 // of_read[i] is the index in keys of the i-th code read (find_unique's).
 report_counts report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
