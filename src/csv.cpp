@@ -1,103 +1,160 @@
 #include "csv.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-// Reads a record's cells, calling take(index, text) for each cell whose
-// index take_all or column names; returns where the next record starts.
-template <typename Take>
-const char *read_record(const char *p, const char *end, char separator, bool take_all, std::size_t column,
-	Take take)
+// Whether the quote at q, in a quoted cell and not one of two, closes it.
+bool closes(const csv_text &t, const char *q)
 {
-	std::string cell;
-	std::size_t index = 0;
-	bool keep = take_all || column == 0, quoted = false, bare_cr = false;
-	for (; p < end; p++) {
-		char c = *p;
-		if (quoted) {
-			if (c != '"') {
-				if (keep)
-					cell += c;
-			} else if (p + 1 < end && p[1] == '"') {
-				if (keep)
-					cell += '"';
-				p++;
-			} else {
-				quoted = false;
-			}
-			bare_cr = false;
+	const char *n = q + 1;
+	return n == t.end || *n == t.separator || *n == '\n' || (*n == '\r' && (n + 1 == t.end || n[1] == '\n'));
+}
+
+// The quote that closes the quoted cell whose text starts at p, or
+// t->end where none does. Runs of quotes are taken whole, a pair at a
+// time; only one that is not part of a pair may close the cell.
+const char *closing_quote(csv_text *t, const char *p)
+{
+	const char *q = p;
+	while (q < t->end) {
+		// Past where none closes, but for the run that goes on from the
+		// opening quote, which that scan did not see whole.
+		if (q != p && t->never_closes != nullptr && q >= t->never_closes)
+			return t->end;
+		auto at = static_cast<const char *>(std::memchr(q, '"', static_cast<std::size_t>(t->end - q)));
+		if (at == nullptr)
+			break;
+		const char *run = at;
+		while (run < t->end && *run == '"')
+			run++;
+		if ((run - at) % 2 == 1 && closes(*t, run - 1))
+			return run - 1;
+		q = run;
+	}
+	// Every run of quotes after the first of this cell closes nothing.
+	const char *first = p;
+	while (first < t->end && *first == '"')
+		first++;
+	if (t->never_closes == nullptr || first < t->never_closes)
+		t->never_closes = first;
+	return t->end;
+}
+
+// The text of a quoted cell from begin to its closing quote: a run of
+// quotes in it is a quote for each pair, and one for a quote left over.
+void unquote(const char *begin, const char *end, std::string *cell)
+{
+	cell->clear();
+	for (const char *c = begin; c < end;) {
+		if (*c != '"') {
+			*cell += *c++;
 			continue;
 		}
-		if (c == '\n')
-			break;
-		if (c == '"') {
-			quoted = true;
-		} else if (c == separator) {
+		const char *run = c;
+		while (run < end && *run == '"')
+			run++;
+		cell->append(static_cast<std::size_t>(run - c + 1) / 2, '"');
+		c = run;
+	}
+}
+
+// Reads a record's cells, calling take(index, cell) for each cell whose
+// index take_all or column names; returns where the next record starts.
+template <typename Take>
+const char *read_record(csv_text *t, const char *p, bool take_all, std::size_t column, Take take, bool *unclosed)
+{
+	const char *end = t->end;
+	std::string cell;
+	std::size_t index = 0;
+	*unclosed = false;
+	for (;;) {
+		bool keep = take_all || index == column, quoted = p < end && *p == '"';
+		if (quoted) {
+			const char *close = closing_quote(t, p + 1);
+			if (close == end) {
+				// It ends with the line it opened on, which ends the record.
+				*unclosed = true;
+				auto nl = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+				const char *line_end = nl != nullptr ? nl : end;
+				if (keep) {
+					cell.assign(p + 1, line_end);
+					if (!cell.empty() && cell.back() == '\r')
+						cell.pop_back();
+					take(index, &cell);
+				}
+				return nl != nullptr ? nl + 1 : end;
+			}
+			if (keep)
+				unquote(p + 1, close, &cell);
+			p = close + 1;
+		} else {
+			const char *q = p;
+			while (q < end && *q != t->separator && *q != '\n')
+				q++;
+			if (keep)
+				cell.assign(p, q);
+			p = q;
+		}
+		if (p < end && *p == t->separator) {
 			if (keep)
 				take(index, &cell);
-			cell.clear();
 			index++;
-			keep = take_all || index == column;
-		} else if (keep) {
-			cell += c;
+			p++;
+			continue;
 		}
-		bare_cr = c == '\r';
+		if (keep) {
+			if (!quoted && !cell.empty() && cell.back() == '\r')
+				cell.pop_back();
+			take(index, &cell);
+		}
+		// After a closing quote, a CR LF or a CR at the end.
+		if (p < end && *p == '\r')
+			p++;
+		return p < end ? p + 1 : end;
 	}
-	if (keep) {
-		if (bare_cr)
-			cell.pop_back();
-		take(index, &cell);
-	}
-	return p < end ? p + 1 : end;
 }
+
 }
 
 char csv_separator(const char *begin, const char *end)
 {
-	int count[sizeof CSV_SEPARATORS - 1] = {};
-	bool quoted = false;
-	for (const char *p = begin; p < end && (quoted || *p != '\n'); p++) {
-		if (*p == '"')
-			quoted = !quoted;
-		else if (!quoted)
-			for (std::size_t i = 0; i < sizeof count / sizeof *count; i++)
-				count[i] += *p == CSV_SEPARATORS[i];
-	}
-	std::size_t best = 0;
-	for (std::size_t i = 1; i < sizeof count / sizeof *count; i++)
-		if (count[i] > count[best])
+	std::size_t best = 0, most = 0;
+	for (std::size_t i = 0; i + 1 < sizeof CSV_SEPARATORS; i++) {
+		csv_text t{end, CSV_SEPARATORS[i], nullptr};
+		std::size_t cells = 0;
+		bool unclosed;
+		read_record(&t, begin, true, 0, [&](std::size_t index, std::string *) { cells = index + 1; }, &unclosed);
+		if (cells > most) {
 			best = i;
+			most = cells;
+		}
+	}
 	return CSV_SEPARATORS[best];
 }
 
-const char *csv_record(const char *p, const char *end, char separator, std::vector<std::string> *cells)
+const char *csv_record(csv_text *t, const char *p, std::vector<std::string> *cells, bool *unclosed)
 {
 	cells->clear();
-	return read_record(p, end, separator, true, 0,
-		[&](std::size_t, std::string *cell) { cells->push_back(std::move(*cell)); });
+	return read_record(t, p, true, 0, [&](std::size_t, std::string *cell) { cells->push_back(std::move(*cell)); },
+		unclosed);
 }
 
-const char *csv_cell(const char *p, const char *end, char separator, std::size_t column, std::string *cell,
-	bool *has)
+const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string *cell, bool *has, bool *unclosed)
 {
 	*has = false;
-	return read_record(p, end, separator, false, column, [&](std::size_t, std::string *c) {
+	return read_record(t, p, false, column, [&](std::size_t, std::string *c) {
 		*cell = std::move(*c);
 		*has = true;
-	});
+	}, unclosed);
 }
 
-const char *csv_next_record(const char *at, const char *end, bool quoted)
+const char *csv_next(csv_text *t, const char *p)
 {
-	for (; at < end; at++) {
-		if (*at == '"')
-			quoted = !quoted;
-		else if (*at == '\n' && !quoted)
-			return at + 1;
-	}
-	return end;
+	bool unclosed;
+	return read_record(t, p, false, SIZE_MAX, [](std::size_t, std::string *) {}, &unclosed);
 }
 
 void csv_put(std::string *out, const char *text, std::size_t n)

@@ -1,6 +1,8 @@
-// Spreadsheets as CSV text (RFC 4180): records of cells, a separator
-// between cells, and quotes around a cell that holds a separator, a
-// newline or a quote (written twice).
+// Spreadsheets as CSV text, read as spreadsheets read it: records of
+// cells, a separator between cells; a cell that starts with a quote is
+// quoted, two quotes in it are one, and a quote followed by the
+// separator, a line end or the end of the text closes it; any other
+// quote is part of the cell.
 #ifndef CSV_H
 #define CSV_H
 
@@ -11,24 +13,32 @@
 // The separators found by themselves, the first winning a tie.
 constexpr char CSV_SEPARATORS[] = ",;\t";
 
-// The one of CSV_SEPARATORS that occurs most often outside quotes in the
-// first record of the text from begin to end; ',' if none does.
+// A text being read, and what its reader learns of it as it goes: a
+// quoted cell that no quote closes runs to the end of the text, and
+// once one did, no quote from there on closes another.
+struct csv_text {
+	const char *end;
+	char separator;
+	const char *never_closes; // null until a quoted cell was found unclosed
+};
+
+// The one of CSV_SEPARATORS that parts the first record of the text from
+// begin to end in the most cells, read with it as the separator; ',' if
+// none parts it.
 char csv_separator(const char *begin, const char *end);
 
-// Reads the record at p, before end, into *cells, unquoted; returns
-// where the next record starts. A quote starts or ends a quoted part
-// wherever it stands, and two in a quoted part are one; a CR before the
-// record's newline ends it too.
-const char *csv_record(const char *p, const char *end, char separator, std::vector<std::string> *cells);
+// Reads the record at p into *cells, unquoted; returns where the next
+// record starts. A CR before the record's newline ends it too. Where a
+// quoted cell is never closed, *unclosed is set, the cell holds the rest
+// of the line it opened on, and the record ends with that line.
+const char *csv_record(csv_text *t, const char *p, std::vector<std::string> *cells, bool *unclosed);
 
 // The same, keeping only the cell of index column (from 0) in *cell:
-// false where the record has no such cell.
-const char *csv_cell(const char *p, const char *end, char separator, std::size_t column, std::string *cell,
-	bool *has);
+// *has is false where the record has no such cell.
+const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string *cell, bool *has, bool *unclosed);
 
-// Where the first record after at starts, given whether at is inside
-// quotes: the byte after the next newline outside them, or end.
-const char *csv_next_record(const char *at, const char *end, bool quoted);
+// Where the record after the one at p starts.
+const char *csv_next(csv_text *t, const char *p);
 
 // Writes text as a cell: in quotes, its quotes doubled, where it holds a
 // separator, a quote or a line end.

@@ -79,13 +79,22 @@ std::uint64_t grouped_key(const char *s, std::size_t n)
 	return k == LINE_LENGTH ? code_key(symbols) : CODE_NONE;
 }
 
+// A line or cell of a piece that was no code, or a record whose quote
+// was never closed: its row in the piece, and its text echoed.
+struct piece_problem {
+	std::size_t row;
+	read_problem_kind kind;
+	std::string echo;
+};
+
 // What a piece of text held: the codes' keys, the lines or cells that
 // were no code (row in the piece, echoed), the rows where they are kept,
 // and how many lines or records it had.
 struct piece {
-	const char *begin, *end;
+	const char *begin, *end; // its records start from begin, before end
+	const char *stop;        // where its last record ended
 	std::vector<std::uint64_t> keys;
-	std::vector<std::pair<std::size_t, std::string>> invalid;
+	std::vector<piece_problem> problems;
 	std::vector<read_row> rows;
 	std::size_t lines;
 	std::uint32_t meant;
@@ -111,7 +120,7 @@ void take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bo
 		if (status == READ_CODE)
 			p->keys.push_back(key);
 		else
-			p->invalid.push_back({row, echo(s, n)});
+			p->problems.push_back({row, PROBLEM_INVALID, echo(s, n)});
 	}
 	if (rows) {
 		// A line as read, but for the CR of its CR LF.
@@ -132,26 +141,44 @@ void parse_lines(piece *p, bool rows)
 		take(p, line, s, static_cast<std::size_t>(end - s), false, rows);
 		s = end + 1;
 	}
+	p->stop = p->end;
 	p->lines = line;
 }
 
-// The cells of column (from 0) of every record; a record with nothing in
-// it at all is no row.
-void parse_records(piece *p, char separator, std::size_t column, bool rows)
+// A record whose quoted cell was never closed: no code, whatever the
+// rest of its line holds.
+void take_unclosed(piece *p, std::size_t row, const std::string &cell, bool rows)
 {
+	p->meant++;
+	p->problems.push_back({row, PROBLEM_QUOTE, {}});
+	if (rows)
+		p->rows.push_back({0, row, READ_INVALID, CODE_NONE, cell});
+}
+
+// The cells of column (from 0) of every record that starts in the piece,
+// of text that ends at text_end; a record with nothing in it at all is
+// no row.
+void parse_records(piece *p, const char *text_end, char separator, std::size_t column, bool rows)
+{
+	csv_text t{text_end, separator, nullptr};
 	std::string cell;
 	std::size_t record = 0;
-	for (const char *s = p->begin; s < p->end; record++) {
+	const char *s = p->begin;
+	for (; s < p->end; record++) {
 		const char *start = s;
-		bool has;
-		s = csv_cell(s, p->end, separator, column, &cell, &has);
+		bool has, unclosed;
+		s = csv_cell(&t, s, column, &cell, &has, &unclosed);
 		std::size_t n = static_cast<std::size_t>(s - start);
 		if (n == 0 || (n == 1 && *start == '\n') || (n == 2 && start[0] == '\r' && start[1] == '\n'))
 			continue;
 		if (!has)
 			cell.clear();
-		take(p, record, cell.data(), cell.size(), true, rows);
+		if (unclosed)
+			take_unclosed(p, record, cell, rows);
+		else
+			take(p, record, cell.data(), cell.size(), true, rows);
 	}
+	p->stop = std::max(s, p->begin);
 	p->lines = record;
 }
 
@@ -227,44 +254,45 @@ void decode(std::string *data)
 		data->pop_back();
 }
 
-// The text from begin to end cut into a piece for each thread, each of
-// whole lines, or of whole records where csv is set; one piece for a
-// small text.
-std::vector<piece> cut(const char *begin, const char *end, bool csv, int threads)
+// The text from begin to end cut into a piece for each thread, each
+// from the start of a line; one piece for a small text.
+std::vector<piece> cut(const char *begin, const char *end, int threads)
 {
 	constexpr std::size_t PIECE_MIN = 1 << 20;
 	auto size = static_cast<std::size_t>(end - begin);
-	std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), size / PIECE_MIN + 1);
-	std::vector<const char *> at(n + 1);
-	for (std::size_t i = 0; i <= n; i++)
-		at[i] = begin + pool_share(size, i, n);
-	// Whether each cut point is inside quotes: the parity of the quotes
-	// before it, counted on every thread.
-	std::vector<std::size_t> quotes(n);
-	if (csv)
-		pool_run(threads, static_cast<int>(n), [&](int i) {
-			auto k = static_cast<std::size_t>(i);
-			quotes[k] = static_cast<std::size_t>(std::count(at[k], at[k + 1], '"'));
-		});
+	std::size_t n = pool_parts(size + PIECE_MIN, threads, PIECE_MIN);
 	std::vector<piece> pieces(n);
 	const char *from = begin;
-	bool quoted = false;
 	for (std::size_t i = 0; i < n; i++) {
 		pieces[i].begin = from;
 		const char *to = end;
 		if (i + 1 < n) {
-			quoted ^= (quotes[i] & 1) != 0;
-			if (csv) {
-				to = csv_next_record(at[i + 1], end, quoted);
-			} else {
-				auto nl = static_cast<const char *>(std::memchr(at[i + 1], '\n', static_cast<std::size_t>(end - at[i + 1])));
-				to = nl ? nl + 1 : end;
-			}
-			to = std::max(to, from);
+			const char *at = std::max(from, begin + pool_share(size, i + 1, n));
+			auto nl = static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+			to = nl ? nl + 1 : end;
 		}
 		pieces[i].end = from = to;
 	}
 	return pieces;
+}
+
+// A record may run on past its piece's end, where a quoted cell holds a
+// line end: the piece after it is then read again from where its first
+// record truly starts. The pieces' records are then a reading's from
+// the start, whichever the cuts.
+void mend_cuts(std::vector<piece> *pieces, const char *text_end, char separator, std::size_t column, bool rows)
+{
+	for (std::size_t i = 1; i < pieces->size(); i++) {
+		piece &before = (*pieces)[i - 1], &p = (*pieces)[i];
+		if (before.stop == p.begin)
+			continue;
+		piece again{};
+		again.begin = std::min(before.stop, p.end);
+		again.end = p.end;
+		parse_records(&again, text_end, separator, column, rows);
+		again.stop = std::max(again.stop, before.stop);
+		p = std::move(again);
+	}
 }
 
 // The column's index where it names one: a number from 1, or the first
@@ -277,7 +305,9 @@ long find_column(const char *column, const char **text, const char *end, char se
 	std::size_t want_n = std::strlen(column);
 	trim(&column, &want_n);
 	std::vector<std::string> cells;
-	*text = csv_record(*text, end, separator, &cells);
+	csv_text t{end, separator, nullptr};
+	bool unclosed;
+	*text = csv_record(&t, *text, &cells, &unclosed);
 	for (std::size_t i = 0; i < cells.size(); i++) {
 		const char *c = cells[i].data();
 		std::size_t n = cells[i].size();
@@ -296,8 +326,8 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 	take(&p, 0, arg, std::strlen(arg), false, options.rows);
 	r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
 	r->meant += p.meant;
-	for (auto &invalid : p.invalid)
-		r->problems.push_back({PROBLEM_INVALID, sources[source], 0, 0, std::move(invalid.second)});
+	for (piece_problem &problem : p.problems)
+		r->problems.push_back({problem.kind, sources[source], 0, 0, std::move(problem.echo)});
 	for (read_row &row : p.rows) {
 		row.source = source;
 		row.row = number;
@@ -342,16 +372,18 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 			return;
 		}
 	}
-	std::vector<piece> pieces = cut(begin, end, csv, options.threads);
+	std::vector<piece> pieces = cut(begin, end, options.threads);
 	pool_run(options.threads, static_cast<int>(pieces.size()), [&](int i) {
 		// Parsed on the thread's own, as the pieces share lines of cache.
 		piece p = std::move(pieces[static_cast<std::size_t>(i)]);
 		if (csv)
-			parse_records(&p, separator, static_cast<std::size_t>(column), options.rows);
+			parse_records(&p, end, separator, static_cast<std::size_t>(column), options.rows);
 		else
 			parse_lines(&p, options.rows);
 		pieces[static_cast<std::size_t>(i)] = std::move(p);
 	});
+	if (csv)
+		mend_cuts(&pieces, end, separator, static_cast<std::size_t>(column), options.rows);
 	// The text is not needed now, nor each piece's keys once taken.
 	std::size_t codes = 0;
 	for (const piece &p : pieces)
@@ -359,9 +391,8 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	std::string().swap(data);
 	memory_reserve(&r->keys, r->keys.size() + codes, options.threads);
 	for (piece &p : pieces) {
-		for (auto &invalid : p.invalid)
-			r->problems.push_back({PROBLEM_INVALID, sources[source], line + invalid.first, 0,
-				std::move(invalid.second)});
+		for (piece_problem &problem : p.problems)
+			r->problems.push_back({problem.kind, sources[source], line + problem.row, 0, std::move(problem.echo)});
 		r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
 		std::vector<std::uint64_t>().swap(p.keys);
 		for (read_row &row : p.rows) {
@@ -379,7 +410,9 @@ std::vector<std::string> read_header(std::string data, char separator)
 	decode(&data);
 	const char *begin = data.data(), *end = data.data() + data.size();
 	std::vector<std::string> cells;
-	csv_record(begin, end, separator != 0 ? separator : csv_separator(begin, end), &cells);
+	csv_text t{end, separator != 0 ? separator : csv_separator(begin, end), nullptr};
+	bool unclosed;
+	csv_record(&t, begin, &cells, &unclosed);
 	// As find_column matches them.
 	for (std::string &cell : cells) {
 		const char *c = cell.data();

@@ -27,6 +27,7 @@ enum read_problem_kind {
 	PROBLEM_FILE,      // a file could not be read: error is its errno
 	PROBLEM_INVALID,   // a line or cell is no code
 	PROBLEM_NO_COLUMN, // a file's header has no cell named as the column
+	PROBLEM_QUOTE,     // a record's quoted cell is never closed
 };
 
 struct read_problem {

@@ -18,6 +18,8 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 			diag("%s: %s", p.source.arg, std::strerror(p.error));
 		else if (p.kind == PROBLEM_NO_COLUMN)
 			diag("%s: no column '%s'", p.source.arg, column);
+		else if (p.kind == PROBLEM_QUOTE)
+			diag("%s:%llu: quote not closed", p.source.arg, static_cast<unsigned long long>(p.row));
 		else if (csv)
 			continue;
 		else if (p.source.file)

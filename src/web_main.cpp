@@ -70,9 +70,10 @@ void count_rows(const report_counts &n)
 	summary[3] = static_cast<double>(n.invalid);
 	summary[4] = static_cast<double>(n.rows);
 	// The header and WEB_SHOWN rows, read as the page reads them.
-	const char *begin = answer.data(), *end = begin + answer.size(), *at = begin;
-	for (std::size_t records = 0; at < end && records <= WEB_SHOWN; records++)
-		at = csv_next_record(at, end, false);
+	const char *begin = answer.data(), *at = begin;
+	csv_text t{begin + answer.size(), ',', nullptr};
+	for (std::size_t records = 0; at < t.end && records <= WEB_SHOWN; records++)
+		at = csv_next(&t, at);
 	summary[5] = static_cast<double>(at - begin);
 }
 
@@ -163,10 +164,12 @@ const char *web_header(const char *text, int size)
 const char *web_table(const char *text, int size)
 {
 	table = "[";
-	const char *at = text, *end = text + size;
+	const char *at = text;
+	csv_text t{text + size, ',', nullptr};
 	std::vector<std::string> cells;
-	while (at < end) {
-		at = csv_record(at, end, ',', &cells);
+	bool unclosed;
+	while (at < t.end) {
+		at = csv_record(&t, at, &cells, &unclosed);
 		table += table.size() > 1 ? ",[" : "[";
 		for (std::size_t i = 0; i < cells.size(); i++) {
 			if (i > 0)

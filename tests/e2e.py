@@ -820,6 +820,27 @@ FIND_CSV = [
      b",2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n", b""),
     ("codes in groups", None, ["2FYP-ZPDT-ACLK", "2fyp zpdt aclk", "2-F-Y-P-Z-P-D-T-A-C-L-K", "2FYP--ZPDTACLK",
      "2FYPZPDTACLK-"], None, 2, SEED0_1, invalid(b"2FYP--ZPDTACLK") + invalid(b"2FYPZPDTACLK-")),
+    # A quote opens a quoted cell only as its first character, as
+    # spreadsheets and Python's csv read it: one typed inside a cell loses
+    # no row after it, and one never closed loses its own row alone.
+    ("a quote inside a cell", b"Datum;Gutscheincode;Betrag\r\n20.07.2026;6XGD8B\"W586DM;50,00\r\n"
+     b"21.07.2026;2FYPZPDTACLK;20,00\r\n", ["-c", "Gutscheincode", "-f", "codes.txt"], None, 2, SEED0_1,
+     invalid(b"6XGD8B\"W586DM", b"codes.txt:2: ")),
+    ("a quote never closed, as text", b"code,n\n\"GOVMX3QQ7TI9,1\n2FYPZPDTACLK,2\n",
+     ["-c", "code", "-f", "codes.txt"], None, 2, SEED0_1, b"randlist-find: codes.txt:2: quote not closed\n"),
+    ("a quote never closed, rows for a spreadsheet", b"code,n\n\"GOVMX3QQ7TI9,1\r\n2FYPZPDTACLK,2\n",
+     ["-c", "code", "-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD +
+     b"codes.txt,2,\"GOVMX3QQ7TI9,1\",,invalid,,,\r\n"
+     b"codes.txt,3,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n",
+     b"randlist-find: codes.txt:2: quote not closed\n"),
+    ("quoted cells: doubled quotes, a quote before other text, a line end",
+     b"n,code\n\"say \"\"hi\"\"\",2FYPZPDTACLK\n\"a\"b\",GOVMX3QQ7TI9\n\"two\nlines\",\"QTH9H59SOVJM\"\n",
+     ["-c", "code", "-f", "codes.txt"], None, 0,
+     SEED0_1 + b"QTH9H59SOVJM 0 2 1970-01-01T00:00:00Z\nGOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n", b""),
+    ("the separator: none counted inside a quoted header cell", b"\"a;b;c\",code\nx;y,2FYPZPDTACLK\n",
+     ["-c", "code", "-f", "codes.txt"], None, 0, SEED0_1, b""),
+    ("the separator: a tie goes to the comma, later rows not asked", b"a;b,code\nx,2FYPZPDTACLK;1;2;3\n",
+     ["-c", "code", "-f", "codes.txt"], None, 2, b"", invalid(b"2FYPZPDTACLK;1;2;3", b"codes.txt:2: ")),
     ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
      b"seed,second,shared,offset\r\n25844,1969-12-31T12:58:28Z,499,1\r\n", b""),
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,

@@ -1,8 +1,11 @@
-// Reading a column of CSV text against a model written apart: records
-// end at a newline outside quotes, cells at a separator outside them, a
-// quote opens or closes a quoted part and two in one are one; a record
-// with nothing in it gives no row; a cell's row is its record's number.
-// The first byte picks the column: a number, or the first record's name.
+// Reading a column of CSV text against a model written apart, as
+// spreadsheets read it: a cell that starts with a quote is quoted; in it
+// two quotes are one, and a quote followed by the separator, a line end
+// or the end closes it, any other being part of it. A quoted cell never
+// closed holds the rest of its line, and its record ends there, as no
+// code. Records end at a newline outside quoted cells; a record with
+// nothing in it gives no row; a cell's row is its record's number. The
+// first byte picks the column: a number, or the first record's name.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -20,41 +23,78 @@ void require(bool ok)
 		std::abort();
 }
 
-std::vector<std::vector<std::string>> model_records(const std::string &text, char separator)
+struct model_record {
+	std::vector<std::string> cells; // none for a blank record
+	bool unclosed;
+};
+
+bool closes(const std::string &text, std::size_t q, char separator)
 {
-	std::vector<std::vector<std::string>> records;
-	std::vector<std::string> cells(1);
-	bool quoted = false, bare_cr = false;
-	std::size_t start = 0; // where the record began
-	for (std::size_t i = 0; i < text.size(); i++) {
-		char c = text[i];
-		bool was_cr = bare_cr;
-		bare_cr = false;
-		if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-			cells.back() += '"';
-			i++;
-		} else if (c == '"') {
-			quoted = !quoted;
-		} else if (quoted) {
-			cells.back() += c;
-		} else if (c == '\n') {
-			if (was_cr)
-				cells.back().pop_back();
-			bool blank = i == start || (i == start + 1 && text[start] == '\r');
-			records.push_back(blank ? std::vector<std::string>() : cells);
-			cells.assign(1, "");
-			start = i + 1;
-		} else if (c == separator) {
-			cells.emplace_back();
+	std::size_t n = q + 1;
+	return n == text.size() || text[n] == separator || text[n] == '\n' ||
+		(text[n] == '\r' && (n + 1 == text.size() || text[n + 1] == '\n'));
+}
+
+// The quoted cell whose opening quote is at *i: true with *i past its
+// closing quote, or false where none closes it.
+bool quoted_cell(const std::string &text, std::size_t *i, char separator, std::string *cell)
+{
+	for (std::size_t j = *i + 1; j < text.size(); j++) {
+		if (text[j] != '"') {
+			*cell += text[j];
+		} else if (j + 1 < text.size() && text[j + 1] == '"') {
+			*cell += '"';
+			j++;
+		} else if (closes(text, j, separator)) {
+			*i = j + 1;
+			return true;
 		} else {
-			cells.back() += c;
-			bare_cr = c == '\r';
+			*cell += '"';
 		}
 	}
-	if (start < text.size()) {
-		if (bare_cr)
-			cells.back().pop_back();
-		records.push_back(cells);
+	return false;
+}
+
+std::vector<model_record> model_records(const std::string &text, char separator)
+{
+	std::vector<model_record> records;
+	std::size_t i = 0;
+	while (i < text.size()) {
+		std::size_t start = i;
+		model_record r{{}, false};
+		for (;;) {
+			std::string cell;
+			bool quoted = i < text.size() && text[i] == '"';
+			if (quoted && !quoted_cell(text, &i, separator, &cell)) {
+				std::size_t line_end = text.find('\n', i);
+				cell = text.substr(i + 1, (line_end == std::string::npos ? text.size() : line_end) - i - 1);
+				if (!cell.empty() && cell.back() == '\r')
+					cell.pop_back();
+				r.cells.push_back(cell);
+				r.unclosed = true;
+				i = line_end == std::string::npos ? text.size() : line_end + 1;
+				break;
+			}
+			if (!quoted)
+				for (; i < text.size() && text[i] != separator && text[i] != '\n'; i++)
+					cell += text[i];
+			if (i < text.size() && text[i] == separator) {
+				r.cells.push_back(cell);
+				i++;
+				continue;
+			}
+			if (!quoted && !cell.empty() && cell.back() == '\r')
+				cell.pop_back();
+			r.cells.push_back(cell);
+			if (i < text.size() && text[i] == '\r')
+				i++;
+			i = i < text.size() ? i + 1 : text.size();
+			break;
+		}
+		std::string whole = text.substr(start, i - start);
+		if (whole == "\n" || whole == "\r\n")
+			r.cells.clear();
+		records.push_back(r);
 	}
 	return records;
 }
@@ -91,9 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		if (records.empty())
 			return 0;
 		std::size_t i = 0;
-		while (i < records[0].size() && trimmed(records[0][i]) != "code")
+		while (i < records[0].cells.size() && trimmed(records[0].cells[i]) != "code")
 			i++;
-		if (i == records[0].size()) {
+		if (i == records[0].cells.size()) {
 			require(r.rows.empty() && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_NO_COLUMN);
 			return 0;
 		}
@@ -102,12 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	}
 	std::size_t n = 0;
 	for (std::size_t k = first; k < records.size(); k++) {
-		if (records[k].empty())
+		if (records[k].cells.empty())
 			continue;
-		std::string cell = index < records[k].size() ? records[k][index] : "";
+		std::string cell = index < records[k].cells.size() ? records[k].cells[index] : "";
 		require(n < r.rows.size());
 		const read_row &row = r.rows[n++];
 		require(row.row == k + 1 && row.text == cell);
+		if (records[k].unclosed) {
+			require(row.status == READ_INVALID);
+			continue;
+		}
 		std::string t = trimmed(cell);
 		read_status want = t.empty() ? READ_EMPTY : READ_INVALID;
 		if (t.size() == 12 && t.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos)
