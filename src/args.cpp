@@ -124,7 +124,7 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 		a->has_base = true;
 		return parse_time(arg, &a->base, p) ? ARGS_OK : ARGS_INVALID;
 	case 'c':
-		if (*arg == '\0' || (std::strspn(arg, "0123456789") == std::strlen(arg) && std::strtol(arg, nullptr, 10) == 0))
+		if (*arg == '\0' || read_column_number(arg) == 0)
 			return fail(p, ARGS_USAGE, std::string("invalid column '") + arg +
 				"': expected a number from 1 or a header's name");
 		a->column = arg;

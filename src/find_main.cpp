@@ -125,6 +125,9 @@ int search()
 	memory_release();
 	report_problems(input.problems, given.column, csv);
 	bool ok = input.problems.empty();
+	// Half a spreadsheet kept by a script would pass for the whole.
+	if (csv && std::any_of(input.problems.begin(), input.problems.end(), report_ends_rows))
+		return EXIT_TROUBLE;
 
 	std::size_t read = input.keys.size();
 	std::vector<std::uint32_t> of_read;

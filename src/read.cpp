@@ -97,7 +97,8 @@ struct piece {
 	std::vector<piece_problem> problems;
 	std::vector<read_row> rows;
 	std::size_t lines;
-	std::uint32_t meant;
+	std::size_t meant;
+	std::size_t records, reached; // records with something in them, and those that reach the column
 };
 
 // Takes a line or a cell, row of its piece. A blank line or a list's
@@ -171,6 +172,8 @@ void parse_records(piece *p, const char *text_end, char separator, std::size_t c
 		std::size_t n = static_cast<std::size_t>(s - start);
 		if (n == 0 || (n == 1 && *start == '\n') || (n == 2 && start[0] == '\r' && start[1] == '\n'))
 			continue;
+		p->records++;
+		p->reached += has;
 		if (!has)
 			cell.clear();
 		if (unclosed)
@@ -243,6 +246,22 @@ bool read_all(std::FILE *f, std::string *data, int threads)
 	return read;
 }
 
+// Whether data is no text: a spreadsheet's own file (a ZIP, as .xlsx
+// and .ods are, an OLE2 file, as .xls is), a PDF, or a NUL in its first
+// 4 KB, but for UTF-16 with its byte-order mark.
+bool is_binary(const std::string &data)
+{
+	constexpr std::size_t LOOK = 4096;
+	static const char *const SIGNATURES[] = {"PK\x03\x04", "%PDF-", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"};
+	if (data.compare(0, 2, "\xFF\xFE") == 0 || data.compare(0, 2, "\xFE\xFF") == 0)
+		return false;
+	std::size_t from = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+	for (const char *sig : SIGNATURES)
+		if (data.compare(from, std::strlen(sig), sig) == 0)
+			return true;
+	return std::memchr(data.data() + from, '\0', std::min(data.size() - from, LOOK)) != nullptr;
+}
+
 // The file's text as UTF-8 without a byte-order mark or a final Ctrl-Z.
 void decode(std::string *data)
 {
@@ -300,8 +319,9 @@ void mend_cuts(std::vector<piece> *pieces, const char *text_end, char separator,
 // either aside, which *text is then moved past. -1 if the header has none.
 long find_column(const char *column, const char **text, const char *end, char separator)
 {
-	if (std::strspn(column, "0123456789") == std::strlen(column))
-		return std::strtol(column, nullptr, 10) - 1;
+	long number = read_column_number(column);
+	if (number > 0)
+		return number - 1;
 	std::size_t want_n = std::strlen(column);
 	trim(&column, &want_n);
 	std::vector<std::string> cells;
@@ -357,6 +377,10 @@ void read_file(const std::vector<read_source> &sources, std::uint32_t source, re
 void read_text(std::string data, const std::vector<read_source> &sources, std::uint32_t source,
 	read_options options, read_result *r)
 {
+	if (is_binary(data)) {
+		r->problems.push_back({PROBLEM_BINARY, sources[source], 0, 0, {}});
+		return;
+	}
 	decode(&data);
 	const char *begin = data.data(), *end = data.data() + data.size();
 	bool csv = options.column != nullptr;
@@ -384,6 +408,17 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	});
 	if (csv)
 		mend_cuts(&pieces, end, separator, static_cast<std::size_t>(column), options.rows);
+	// A column by number that no row reaches is none, as a name that the
+	// header lacks.
+	std::size_t records = 0, reached = 0;
+	for (const piece &p : pieces) {
+		records += p.records;
+		reached += p.reached;
+	}
+	if (csv && read_column_number(options.column) > 0 && records > 0 && reached == 0) {
+		r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, 0, {}});
+		return;
+	}
 	// The text is not needed now, nor each piece's keys once taken.
 	std::size_t codes = 0;
 	for (const piece &p : pieces)
@@ -403,6 +438,15 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		r->meant += p.meant;
 		line += p.lines;
 	}
+}
+
+long read_column_number(const char *column)
+{
+	std::size_t n = std::strlen(column);
+	trim(&column, &n);
+	if (n == 0 || n > 9 || std::strspn(column, "0123456789") < n)
+		return -1;
+	return std::strtol(std::string(column, n).c_str(), nullptr, 10);
 }
 
 std::vector<std::string> read_header(std::string data, char separator)

@@ -28,6 +28,7 @@ enum read_problem_kind {
 	PROBLEM_INVALID,   // a line or cell is no code
 	PROBLEM_NO_COLUMN, // a file's header has no cell named as the column
 	PROBLEM_QUOTE,     // a record's quoted cell is never closed
+	PROBLEM_BINARY,    // a file is no text: a spreadsheet's own, say
 };
 
 struct read_problem {
@@ -51,7 +52,7 @@ struct read_row {
 
 struct read_result {
 	std::vector<std::uint64_t> keys;     // every well-formed code's, in order
-	std::uint32_t meant;                 // lines and cells meant as codes
+	std::size_t meant;                   // lines and cells meant as codes
 	std::vector<read_problem> problems;  // in the order met
 	std::vector<read_row> rows;          // where options.rows asks for them
 };
@@ -60,6 +61,11 @@ struct read_result {
 constexpr std::size_t READ_ECHO_MAX = 40;
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options);
+
+// The number that a column given by number is, blanks around it aside;
+// -1 where it is a name. A number of ten digits or more is taken for a
+// name, which no header has.
+long read_column_number(const char *column);
 
 // The cells of the first record of data as CSV, decoded as a file is,
 // with separator or, where it is 0, the one found; each without the

@@ -11,13 +11,22 @@
 #include "memory.h"
 #include "pool.h"
 
+bool report_ends_rows(const read_problem &p)
+{
+	return p.kind == PROBLEM_FILE || p.kind == PROBLEM_NO_COLUMN || p.kind == PROBLEM_BINARY;
+}
+
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv)
 {
 	for (const read_problem &p : problems) {
 		if (p.kind == PROBLEM_FILE)
 			diag("%s: %s", p.source.arg, std::strerror(p.error));
+		else if (p.kind == PROBLEM_NO_COLUMN && read_column_number(column) > 0)
+			diag("%s: no column %ld", p.source.arg, read_column_number(column));
 		else if (p.kind == PROBLEM_NO_COLUMN)
 			diag("%s: no column '%s'", p.source.arg, column);
+		else if (p.kind == PROBLEM_BINARY)
+			diag("%s: %s", p.source.arg, REPORT_NOT_TEXT);
 		else if (p.kind == PROBLEM_QUOTE)
 			diag("%s:%llu: quote not closed", p.source.arg, static_cast<unsigned long long>(p.row));
 		else if (csv)

@@ -20,6 +20,13 @@
 // its answer, or null for a run that needs only the status.
 using report_sink = lines_sink;
 
+// What is said of a file that is no text, the page's words too.
+constexpr char REPORT_NOT_TEXT[] = "not a text file (a spreadsheet's own file? save it as CSV)";
+
+// Whether a source's problem ends a run for spreadsheets before anything
+// is written: one that cannot be read, is no text or lacks its column.
+bool report_ends_rows(const read_problem &p);
+
 // A line on standard error for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv);

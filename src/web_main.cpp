@@ -60,7 +60,7 @@ struct {
 
 // The answer's summary: see web_answer.
 constexpr std::size_t WEB_SHOWN = 1000;
-std::array<double, 6> summary;
+std::array<double, 7> summary;
 
 // The rows of each kind, and the bytes of the first WEB_SHOWN rows.
 void count_rows(const report_counts &n)
@@ -201,7 +201,7 @@ int web_read(const char *text, int size, const char *name, const char *column)
 	read_text(std::string(text, static_cast<std::size_t>(size)), search.sources, 0,
 		{1, *column != '\0' ? search.column.c_str() : nullptr, 0, true}, &search.input);
 	for (const read_problem &p : search.input.problems)
-		if (p.kind == PROBLEM_NO_COLUMN)
+		if (report_ends_rows(p))
 			return -1;
 	search.keys = find_unique(&search.input.keys, 1, &search.of_read);
 	return static_cast<int>(search.keys.keys.size());
@@ -255,27 +255,34 @@ find_place *web_places_room(int n)
 
 // The answer, as randlist-find -F csv writes it, each place shown for
 // the seconds from start to end, or the latest at or before end where
-// start is NaN; empty where the text held no code, and "no column 'NAME'"
-// where its header has no such column. web_answer tells its size and the
-// rows of each kind.
+// start is NaN; or, as the command line says it, why the text has none:
+// "no column 'NAME'" where its header has no such column, "no column N"
+// where no row reaches column N, or that it is no text. web_answer tells
+// its size, the rows of each kind, and which of the two it is.
 const char *web_report(double start, double end)
 {
 	answer.clear();
 	summary = {};
 	const read_result &r = search.input;
-	for (const read_problem &p : r.problems)
+	long number = read_column_number(search.column.c_str());
+	for (const read_problem &p : r.problems) {
+		if (p.kind == PROBLEM_BINARY)
+			return (answer = REPORT_NOT_TEXT).c_str();
+		if (p.kind == PROBLEM_NO_COLUMN && number > 0)
+			return (answer = "no column " + std::to_string(number)).c_str();
 		if (p.kind == PROBLEM_NO_COLUMN)
 			return (answer = "no column '" + search.column + "'").c_str();
-	if (r.meant == 0 && r.rows.empty())
-		return answer.c_str();
+	}
+	summary[6] = 1;
 	window_seconds when = window_keep_places(&search.places, window(start, end), 1);
 	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, put_answer));
 	return answer.c_str();
 }
 
 // The answer's size, its rows found, not found and invalid, its rows in
-// all, and the bytes of its header and first WEB_SHOWN rows, which the
-// page shows.
+// all, the bytes of its header and first WEB_SHOWN rows, which the page
+// shows, and 1 where it is rows for a spreadsheet, 0 where it says why
+// there are none.
 const double *web_answer()
 {
 	summary[0] = static_cast<double>(answer.size());

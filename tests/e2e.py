@@ -788,6 +788,8 @@ REDEEMED_FOUND = (SEED0_1 + b"Y61XK8TLPEEE 23912 2 1969-12-31T12:26:16Z\n"
                   b"Y61XK8TLPEEE 25844 1 1969-12-31T12:58:28Z\n"
                   b"T4AYYKWL31R7 42405 500 1969-12-31T17:34:29Z\n")
 
+NOT_TEXT = b"randlist-find: codes.txt: not a text file (a spreadsheet's own file? save it as CSV)\n"
+
 FIND_CSV = [
     # (label, file's bytes as codes.txt, or None; arguments, after -b 0 but with -l; standard
     #  input; status, stdout, stderr). tests/redeemed.csv is there too.
@@ -841,6 +843,32 @@ FIND_CSV = [
      ["-c", "code", "-f", "codes.txt"], None, 0, SEED0_1, b""),
     ("the separator: a tie goes to the comma, later rows not asked", b"a;b,code\nx,2FYPZPDTACLK;1;2;3\n",
      ["-c", "code", "-f", "codes.txt"], None, 2, b"", invalid(b"2FYPZPDTACLK;1;2;3", b"codes.txt:2: ")),
+    ("-c, a number with blanks around it", b"n,code\n1,2FYPZPDTACLK\n", ["-c", " 2 ", "-f", "codes.txt"], None, 2,
+     SEED0_1, invalid(b"code", b"codes.txt:1: ")),
+    ("-c, a column number past every row", b"a,b\n2FYPZPDTACLK,x\n", ["-c", "3", "-f", "codes.txt"], None, 2, b"",
+     b"randlist-find: codes.txt: no column 3\n"),
+    ("-c, a column number past every row, the other sources searched", b"a,b\n",
+     ["-c", "3", "-f", "codes.txt", "2FYPZPDTACLK"], None, 2, SEED0_1, b"randlist-find: codes.txt: no column 3\n"),
+    # For a spreadsheet, a source that cannot be read whole ends the run
+    # before anything is written: half a file would pass for the whole.
+    ("-F csv and no such column: nothing written", None,
+     ["-c", "Code", "-F", "csv", "-f", "redeemed.csv", "2FYPZPDTACLK"], None, 2, b"",
+     b"randlist-find: redeemed.csv: no column 'Code'\n"),
+    ("-F csv and a missing file: nothing written", None,
+     ["-c", "Voucher code", "-F", "csv", "-f", "redeemed.csv", "-f", "missing.csv"], None, 2, b"",
+     b"randlist-find: missing.csv: No such file or directory\n"),
+    ("-F csv and a column number past every row: nothing written", b"a,b\n2FYPZPDTACLK,x\n",
+     ["-c", "3", "-F", "csv", "-f", "codes.txt"], None, 2, b"", b"randlist-find: codes.txt: no column 3\n"),
+    # A spreadsheet's own file, a PDF or other bytes are no text.
+    ("an .xlsx (a ZIP)", b"PK\x03\x04\x14\x00\x06\x00" + b"2FYPZPDTACLK\n" * 3, ["-f", "codes.txt", "GOVMX3QQ7TI9"],
+     None, 2, b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n", NOT_TEXT),
+    ("an .xls (OLE2)", b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00", ["-c", "1", "-F", "csv", "-f", "codes.txt"],
+     None, 2, b"", NOT_TEXT),
+    ("a PDF after a byte-order mark", b"\xef\xbb\xbf%PDF-1.7\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 2, b"",
+     NOT_TEXT),
+    ("a NUL in the first 4 KB", b"2FYPZPDTACLK\n" * 300 + b"\x00\n", ["-f", "codes.txt"], None, 2, b"", NOT_TEXT),
+    ("a NUL past the first 4 KB: text, its line no code", b"2FYPZPDTACLK\n" * 400 + b"\x00\n", ["-f", "codes.txt"],
+     None, 2, SEED0_1, invalid(b"\\x00", b"codes.txt:401: ")),
     ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
      b"seed,second,shared,offset\r\n25844,1969-12-31T12:58:28Z,499,1\r\n", b""),
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
@@ -851,6 +879,8 @@ FIND_CSV = [
     ("-c twice", None, ["-c", "1", "-c", "2"], None, 2, b"", usage_error(b"-c given twice")),
     ("-c 0", None, ["-c", "0", "-f", "redeemed.csv"], None, 2, b"",
      usage_error(b"invalid column '0': expected a number from 1 or a header's name")),
+    ("-c 0 with a blank", None, ["-c", " 0", "-f", "redeemed.csv"], None, 2, b"",
+     usage_error(b"invalid column ' 0': expected a number from 1 or a header's name")),
     ("-d without -c", None, ["-d", ";", "2FYPZPDTACLK"], None, 2, b"", usage_error(b"-d has no meaning without -c")),
     ("-d of two characters", None, ["-c", "1", "-d", ";;"], None, 2, b"",
      usage_error(b"invalid separator ';;': expected one character")),

@@ -247,15 +247,16 @@ function answerRow(c) {
 function showAnswer(name, a) {
   var body = $("answers").tBodies[0];
   body.textContent = "";
-  var csv = a.rows > 0, called = name === "-" ? "The pasted text" : name;
-  last.answer = csv ? a.answer : null;
-  $("save-csv").disabled = !csv;
-  if (!a.answer.byteLength) {
-    $("find-status").textContent = called + " holds no code.";
+  var called = name === "-" ? "The pasted text" : name;
+  // Rows for a spreadsheet, its header alone where there is no code.
+  last.answer = a.csv ? a.answer : null;
+  $("save-csv").disabled = !a.csv;
+  if (!a.csv) {
+    $("find-status").textContent = called + ": " + new TextDecoder().decode(a.answer) + ".";
     return;
   }
-  if (!csv) {
-    $("find-status").textContent = called + ": " + new TextDecoder().decode(a.answer) + ".";
+  if (!a.rows) {
+    $("find-status").textContent = called + " holds no code.";
     return;
   }
   var rows = document.createDocumentFragment();

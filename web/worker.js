@@ -81,10 +81,11 @@ var kinds = {
     if (m.places)
       into(function () { return Module._web_places_room(m.places.byteLength / PLACE_SIZE); }, m.places);
     var p = Module._web_report(m.start, m.end);
-    var s = Array.from(new Float64Array(Module.HEAPU8.buffer, Module._web_answer(), 6));
+    var s = Array.from(new Float64Array(Module.HEAPU8.buffer, Module._web_answer(), 7));
     // The table's rows: the header and as many as the module says.
-    var shown = s[4] > 0 ? rows(p, s[5]).slice(1) : [];
-    return { answer: bytesOut(p, s[0]), found: s[1], missing: s[2], invalid: s[3], rows: s[4], shown: shown };
+    var shown = s[6] ? rows(p, s[5]).slice(1) : [];
+    return { answer: bytesOut(p, s[0]), found: s[1], missing: s[2], invalid: s[3], rows: s[4], shown: shown,
+      csv: s[6] !== 0 };
   }
 };
 

@@ -122,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	std::string column = data[0] & 0x80 ? "code" : std::to_string(data[0] % 4 + 1);
 	read_result r{};
 	read_text(text, {{"fuzz", true}}, 0, {2, column.c_str(), separator, true}, &r);
+	// What is no text is the other target's.
+	if (!r.problems.empty() && r.problems[0].kind == PROBLEM_BINARY)
+		return 0;
 
 	if (separator == 0)
 		return 0; // the separator found is the reader's own choice
@@ -139,6 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		}
 		index = i;
 		first = 1;
+	}
+	// A column by number that no record reaches is none.
+	if (!(data[0] & 0x80)) {
+		bool some = false, reached = false;
+		for (const model_record &rec : records) {
+			some |= !rec.cells.empty();
+			reached |= index < rec.cells.size();
+		}
+		if (some && !reached) {
+			require(r.rows.empty() && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_NO_COLUMN);
+			return 0;
+		}
 	}
 	std::size_t n = 0;
 	for (std::size_t k = first; k < records.size(); k++) {

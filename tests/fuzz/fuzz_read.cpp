@@ -46,6 +46,20 @@ std::string model_utf16(const std::string &text, bool big_endian)
 	return out;
 }
 
+// No text: after a UTF-8 byte-order mark, a ZIP's, OLE2's or PDF's first
+// bytes, or a NUL among the first 4,096 bytes; never UTF-16 with its mark.
+bool model_binary(const std::string &text)
+{
+	if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0)
+		return false;
+	std::string t = text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text;
+	for (std::string sig : {std::string("PK\x03\x04"), std::string("%PDF-"),
+		     std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")})
+		if (t.rfind(sig, 0) == 0)
+			return true;
+	return t.substr(0, 4096).find('\0') != std::string::npos;
+}
+
 void check_model(std::string text, const read_result &r)
 {
 	if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)
@@ -94,6 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	std::string text(reinterpret_cast<const char *>(data), size);
 	read_result r{};
 	read_text(text, {{"fuzz", true}}, 0, {2, nullptr, 0, false}, &r);
+	if (model_binary(text)) {
+		require(r.keys.empty() && r.meant == 0 && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_BINARY);
+		return 0;
+	}
 	// Every line meant as a code is a key or a problem, in row order.
 	require(r.keys.size() + r.problems.size() == r.meant);
 	for (std::size_t i = 0; i < r.problems.size(); i++) {
