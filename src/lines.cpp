@@ -7,9 +7,9 @@
 #include "code.h"
 #include "pool.h"
 
-char *lines_number(char *at, unsigned n)
+char *lines_number(char *at, std::uint64_t n)
 {
-	char buf[12], *p = buf + sizeof buf;
+	char buf[20], *p = buf + sizeof buf;
 	do
 		*--p = static_cast<char>('0' + n % 10);
 	while ((n /= 10) != 0);
@@ -77,7 +77,7 @@ void lines_done(std::string *text, const char *end)
 	text->resize(static_cast<std::size_t>(end - text->data()));
 }
 
-void lines_put_number(std::string *out, unsigned n)
+void lines_put_number(std::string *out, std::uint64_t n)
 {
 	lines_done(out, lines_number(lines_room(out), n));
 }

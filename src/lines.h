@@ -27,7 +27,7 @@ constexpr char LINES_CSV_END[] = "\r\n";
 
 // The writers take where to write, with room for the longest line at
 // at, and give where they stopped.
-char *lines_number(char *at, unsigned n);
+char *lines_number(char *at, std::uint64_t n);
 char *lines_code(char *at, std::uint64_t key);
 // The code at a place, made again from its seed and entry, and a newline
 // after it.
@@ -41,7 +41,7 @@ char *lines_room(std::string *text, std::size_t room = LINES_ROOM);
 void lines_done(std::string *text, const char *end);
 
 // The writers at the end of *out.
-void lines_put_number(std::string *out, unsigned n);
+void lines_put_number(std::string *out, std::uint64_t n);
 void lines_put_code(std::string *out, std::uint64_t key);
 void lines_put_second(std::string *out, const window_seconds &when, std::uint32_t k);
 

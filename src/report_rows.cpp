@@ -72,7 +72,7 @@ void put_front(std::string *text, const read_row &r, const read_source &s)
 	if (s.file)
 		csv_put(text, s.arg, std::strlen(s.arg));
 	*text += ',';
-	lines_put_number(text, static_cast<unsigned>(r.row));
+	lines_put_number(text, r.row);
 	*text += ',';
 	csv_put(text, r.text.data(), r.text.size());
 	*text += ',';
