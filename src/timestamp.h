@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-// Room for "YYYY-MM-DDTHH:MM:SS+HH:MM", a sign and the terminating zero.
-constexpr int TIMESTAMP_SIZE = 27;
+// Room for "YYYY-MM-DDTHH:MM:SS+HH:MM:SS", a year's sign or fifth digit
+// and the terminating zero.
+constexpr int TIMESTAMP_SIZE = 30;
 
 // Reads Unix seconds ("-123", "@1767225600") or a date and time
 // ("2026-01-01T00:00:00Z", "2026-01-01 01:00:00.5+01:00", or without a

@@ -1,6 +1,7 @@
 // Reading times: an accepted time lies within the years 0000 to 9999 UTC
-// and formats back to the second it names; digits alone are that many
-// seconds.
+// and formats back to the second it names, in UTC and in local time (in
+// a zone whose first offset has seconds, and whose year 9999 ends in
+// 10000); digits alone are that many seconds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,12 @@ void require(bool ok)
 
 }
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+	setenv("TZ", "Europe/Berlin", 1);
+	return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	std::string s(reinterpret_cast<const char *>(data), size);
@@ -32,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		char text[TIMESTAMP_SIZE];
 		timestamp_format(t, text);
 		std::int64_t back;
+		require(timestamp_parse(text, &back) && back == t);
+		timestamp_format_local(t, text);
 		require(timestamp_parse(text, &back) && back == t);
 	}
 	if (!s.empty() && s.size() <= 15 && s.find_first_not_of("0123456789") == std::string::npos) {
