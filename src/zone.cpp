@@ -4,6 +4,15 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The browser's zone: Date knows its rules for every year, in seconds
+// (Berlin's +00:53:28 of 1890 too), where the page's C library, whose
+// time_t is 32 bits, knows none past 2038 or before 1901.
+EM_JS(int, zone_offset_browser, (double t), {
+  return Math.round(-new Date(t * 1000).getTimezoneOffset() * 60);
+});
 #endif
 
 namespace {
@@ -45,6 +54,8 @@ int zone_offset(std::int64_t t)
 	    !SystemTimeToTzSpecificLocalTime(&zone, &u, &l) || !SystemTimeToFileTime(&l, &local))
 		return static_cast<int>(-zone.Bias * 60);
 	return static_cast<int>(seconds_of(local) - t);
+#elif defined(__EMSCRIPTEN__)
+	return zone_offset_browser(static_cast<double>(t));
 #else
 	// TZ as it is now: localtime_r need not look.
 	tzset();

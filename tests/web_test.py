@@ -31,7 +31,7 @@ def fail(msg):
     sys.exit(1)
 
 
-def browser(downloads):
+def browser(downloads, zone="Asia/Tokyo"):
     options = webdriver.ChromeOptions()
     for flag in ("--headless=new", "--disable-gpu", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--no-first-run",
@@ -43,9 +43,10 @@ def browser(downloads):
     options.add_experimental_option("prefs", {"download.default_directory": downloads,
                                               "download.prompt_for_download": False})
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-    # Local times in the page are Tokyo's, so that they differ from UTC.
+    # Local times in the page are Tokyo's by default, so that they differ
+    # from UTC.
     service = Service(os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver"),
-                      env=dict(os.environ, TZ="Asia/Tokyo"))
+                      env=dict(os.environ, TZ=zone))
     return webdriver.Chrome(service=service, options=options)
 
 
@@ -109,9 +110,142 @@ def main(page):
             check_overlaps(driver)
             check_spreadsheet(driver, d)
             check_million(driver, d)
+            check_large(driver, d)
             check_quiet(driver)
         finally:
             driver.quit()
+        check_berlin(page, d)
+
+
+def open_page(driver, page, workers=None):
+    if workers is not None:
+        driver.execute_cdp_cmd("Emulation.setHardwareConcurrencyOverride", {"hardwareConcurrency": workers})
+    driver.get("file://" + page)
+    wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes",
+         "the module to start")
+
+
+def local_second(zone, text):
+    """The first instant at which a clock in zone reads text, by Python's zoneinfo."""
+    import datetime
+    import zoneinfo
+    wall = datetime.datetime.fromisoformat(text).replace(tzinfo=zoneinfo.ZoneInfo(zone), fold=0)
+    return int(wall.timestamp())
+
+
+def formula_listing(seed):
+    return b"500\n" + b"".join(c + b"\n" for c in e2e.formula_list(seed))
+
+
+def check_berlin(page, d):
+    """A zone with clock changes, and the page's choices: in a browser of
+    its own, with TZ=Europe/Berlin."""
+    driver = browser(os.path.join(d, "berlin"), "Europe/Berlin")
+    try:
+        open_page(driver, page)
+        check_fresh_page(driver)
+        check_local_times(driver)
+        check_choices(driver)
+        check_workers(driver, page)
+    finally:
+        driver.quit()
+
+
+def check_fresh_page(driver):
+    """Look again on a page that has looked for nothing yet: the codes pasted."""
+    driver.execute_script("arguments[0].value = arguments[1]", driver.find_element(By.ID, "codes"), "2FYPZPDTACLK\n")
+    driver.execute_script("document.getElementById('to').value = '@0'")
+    driver.find_element(By.ID, "again").click()
+    wait(driver, lambda dr: dr.find_element(By.ID, "find-status").text not in ("", "Looking..."), "answers")
+    if answers(driver) != [("1", "2FYPZPDTACLK", "found", "0", "1", "1970-01-01T00:00:00Z")]:
+        fail(f"look again on a fresh page: {answers(driver)}")
+    driver.execute_script("document.getElementById('to').value = ''")
+    print("ok look again with pasted codes, on a fresh page")
+
+
+def check_local_times(driver):
+    """Local times of any year, by the zone's rules as zoneinfo has them:
+    a local mean time of 1890, years past 2038, a time that the clock
+    reads twice (the earlier) and one that it skips (none)."""
+    for text in ("1890-06-01T12:53:28", "1900-01-01T00:00:00", "2040-07-01T12:00:00", "2026-10-25T02:30:00",
+                 "2026-03-29T01:59:59", "2026-03-29T03:00:00"):
+        seed = local_second("Europe/Berlin", text) % 65536
+        if make_list(driver, "local", text) != formula_listing(seed):
+            fail(f"the local time {text} in Berlin: not the list of seed {seed}")
+    make_list(driver, "local", "2026-03-29T02:30:00")
+    if not driver.find_element(By.ID, "list-status").text.startswith("That is no date and time"):
+        fail("2026-03-29T02:30:00 in Berlin, which the clock skips: " +
+             driver.find_element(By.ID, "list-status").text)
+    print("ok local times in Berlin: 1890, 1900, 2040, both clock changes")
+
+
+def check_choices(driver):
+    """Typing a time selects its choice; a window that ends before it
+    starts is refused beside its fields."""
+    driver.find_element(By.CSS_SELECTOR, "input[name=when][value=now]").click()
+    field = driver.find_element(By.ID, "when-unix")
+    field.clear()
+    field.send_keys("65537")
+    driver.execute_script("document.getElementById('list-status').textContent = ''")
+    driver.find_element(By.ID, "make").click()
+    wait(driver, lambda d: d.find_element(By.ID, "list-status").text != "", "the list of a typed second")
+    if driver.find_element(By.ID, "list").get_property("value").encode() != formula_listing(1):
+        fail("a second typed with 'now' chosen: not its list")
+    driver.execute_script("document.getElementById('from').value = '@10'; document.getElementById('to').value = '@0'")
+    find_text(driver, "2FYPZPDTACLK\n")
+    why = "The window's start is later than its end."
+    if driver.find_element(By.ID, "window-status").text != why or \
+            driver.find_element(By.ID, "find-status").text != why:
+        fail("a window that ends before it starts: " + driver.find_element(By.ID, "window-status").text)
+    driver.execute_script("document.getElementById('from').value = ''; document.getElementById('to').value = ''")
+    print("ok a typed time selects its choice; a backward window refused")
+
+
+def check_workers(driver, page):
+    """The pass shared among 1 to 16 workers, their parts joined in
+    order: 300 codes of seed 23912's list, each but the first also entry
+    one less of 25844's (the two share 499 codes, e2e.py's -o rows)."""
+    codes = e2e.formula_list(23912)[:300]
+    when = {s: e2e.utc(e2e.latest(s, 0)).decode() for s in (23912, 25844)}
+    want = []
+    for n, c in enumerate(codes, 1):
+        want.append((str(n), c.decode(), "found", "23912", str(n), when[23912]))
+        if n > 1:
+            want.append((str(n), c.decode(), "found", "25844", str(n - 1), when[25844]))
+    for workers in (1, 2, 6, 7, 9, 16):
+        open_page(driver, page, workers)
+        driver.execute_script("document.getElementById('to').value = '@0'")
+        find_text(driver, "\n".join(c.decode() for c in codes))
+        if answers(driver) != want:
+            got = answers(driver)
+            fail(f"{workers} workers: {len(got)} rows, first differing "
+                 f"{next((g, w) for g, w in zip(got + [None] * len(want), want) if g != w)}")
+    print("ok the pass shared among 1, 2, 6, 7, 9 and 16 workers, joined in order")
+
+
+def check_large(driver, d):
+    """As many codes as the command line takes: two million (the page
+    had hung past 1.25 million), and a file of 3,000 whole lists."""
+    path = os.path.join(d, "two-million.txt")
+    with open(path, "wb") as f:
+        f.write(b"".join(b"ZZZ%09d\n" % i for i in range(2000000)))
+    find_file(driver, path)
+    status = driver.find_element(By.ID, "find-status").text
+    if not status.startswith("two-million.txt: 0 found, 2000000 in no list, 0 not codes."):
+        fail(f"two million codes: {status!r}")
+    path = os.path.join(d, "lists.txt")
+    with open(path, "wb") as f:
+        for seed in range(3000):
+            f.write(formula_listing(seed))
+    find_file(driver, path)
+    status = driver.find_element(By.ID, "find-status").text
+    found = status.split(": ", 1)[-1].split(" found")[0]
+    if not found.isdigit() or int(found) < 1500000 or ", 0 in no list, 0 not codes." not in status:
+        fail(f"3,000 lists: {status!r}")
+    got = answers(driver)
+    if got[0][:5] != ("2", e2e.formula_list(0)[0].decode(), "found", "0", "1"):
+        fail(f"3,000 lists: the first row {got[0]}")
+    print("ok two million codes, and 3,000 whole lists")
 
 
 def check_lists(driver, d):

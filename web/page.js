@@ -267,14 +267,22 @@ function showAnswer(name, a) {
       " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "");
 }
 
-// The window's ends as seconds, each asked of the finder's time reader.
+// The window's ends as seconds, each asked of the finder's time reader,
+// or null with why, in the command line's words, beside the fields.
 function windowEnds(done) {
   var from = $("from").value.trim(), to = $("to").value.trim();
   var now = Math.floor(Date.now() / 1000);
+  var refuse = function (why) {
+    $("window-status").textContent = why;
+    done(null);
+  };
+  $("window-status").textContent = "";
   ask("second", { text: from || "@0" }, function (a) {
     ask("second", { text: to || "@" + now }, function (b) {
       if ((from && isNaN(a.second)) || isNaN(b.second))
-        return done(null);
+        return refuse("A time of the window is no date and time.");
+      if (from && a.second > b.second)
+        return refuse(to ? "The window's start is later than its end." : "The window's start is later than now.");
       done({ start: from ? a.second : NaN, end: b.second });
     });
   });
@@ -294,7 +302,7 @@ function find(name, bytes) {
   last.bytes = bytes.slice(0);
   windowEnds(function (w) {
     if (w === null) {
-      $("find-status").textContent = "A time of the window is no date and time.";
+      $("find-status").textContent = $("window-status").textContent;
       return;
     }
     $("find-status").textContent = "Looking...";
@@ -371,15 +379,25 @@ function listenForFiles() {
   });
 }
 
+// Typing a time selects its choice, so that the list made is the one
+// the field shows.
+["local", "utc", "unix"].forEach(function (kind) {
+  $("when-" + kind).addEventListener("input", function () {
+    document.querySelector("input[name=when][value=" + kind + "]").checked = true;
+  });
+});
 $("list-form").addEventListener("submit", makeList);
 $("save-lf").addEventListener("click", function () { saveList(false); });
 $("save-crlf").addEventListener("click", function () { saveList(true); });
 $("copy").addEventListener("click", copyList);
 $("overlaps").addEventListener("click", overlaps);
 $("find").addEventListener("click", function () { find("-", new TextEncoder().encode($("codes").value).buffer); });
+// Again: the file last read, or the codes as they stand in the field.
 $("again").addEventListener("click", function () {
-  if (last.bytes)
+  if (last.bytes && last.name !== "-")
     find(last.name, last.bytes.slice(0));
+  else
+    find("-", new TextEncoder().encode($("codes").value).buffer);
 });
 $("cancel").addEventListener("click", cancel);
 $("save-csv").addEventListener("click", saveAnswer);
