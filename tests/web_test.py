@@ -203,15 +203,17 @@ def check_choices(driver):
 
 def check_workers(driver, page):
     """The pass shared among 1 to 16 workers, their parts joined in
-    order: 300 codes of seed 23912's list, each but the first also entry
-    one less of 25844's (the two share 499 codes, e2e.py's -o rows)."""
-    codes = e2e.formula_list(23912)[:300]
-    when = {s: e2e.utc(e2e.latest(s, 0)).decode() for s in (23912, 25844)}
-    want = []
-    for n, c in enumerate(codes, 1):
-        want.append((str(n), c.decode(), "found", "23912", str(n), when[23912]))
+    order: the first and last seeds' first codes, then 300 codes of seed
+    23912's list, each but the first also entry one less of 25844's (the
+    two share 499 codes, e2e.py's -o rows)."""
+    codes = [b"2FYPZPDTACLK", b"GOVMX3QQ7TI9"] + e2e.formula_list(23912)[:300]
+    when = {s: e2e.utc(e2e.latest(s, 0)).decode() for s in (0, 65535, 23912, 25844)}
+    want = [("1", "2FYPZPDTACLK", "found", "0", "1", when[0]),
+            ("2", "GOVMX3QQ7TI9", "found", "65535", "1", when[65535])]
+    for n, c in enumerate(codes[2:], 1):
+        want.append((str(n + 2), c.decode(), "found", "23912", str(n), when[23912]))
         if n > 1:
-            want.append((str(n), c.decode(), "found", "25844", str(n - 1), when[25844]))
+            want.append((str(n + 2), c.decode(), "found", "25844", str(n - 1), when[25844]))
     for workers in (1, 2, 6, 7, 9, 16):
         open_page(driver, page, workers)
         driver.execute_script("document.getElementById('to').value = '@0'")
