@@ -714,6 +714,11 @@ def check_many_found():
     missing = {(seed, n) for seed in seeds for n in range(1, 501)} - set(got)
     if missing:
         fail(f"many found lines: {len(missing)} places missing, such as {min(missing)}")
+    # A code not found among the first of more codes than one chunk of
+    # lines holds (16,384): the status still says so.
+    status, _, err = run(["-b", "0", "-f", "-"], data=b"ZZZZZZZZZZZ0\n" + data)
+    if status != 1 or err.replace(b"\r\n", b"\n") != b"randlist-find: ZZZZZZZZZZZ0: not found\n":
+        fail(f"one not found before 17,000 found: status {status}, stderr {err[:200]!r}")
     print("ok", len(got), "found lines in order")
 
 
@@ -869,6 +874,12 @@ FIND_CSV = [
     ("a NUL in the first 4 KB", b"2FYPZPDTACLK\n" * 300 + b"\x00\n", ["-f", "codes.txt"], None, 2, b"", NOT_TEXT),
     ("a NUL past the first 4 KB: text, its line no code", b"2FYPZPDTACLK\n" * 400 + b"\x00\n", ["-f", "codes.txt"],
      None, 2, SEED0_1, invalid(b"\\x00", b"codes.txt:401: ")),
+    ("a row shorter than the column", b"code,n\n2FYPZPDTACLK,1\nx\n", ["-c", "2", "-F", "csv", "-f", "codes.txt"], None,
+     2, CSV_HEAD + b"codes.txt,1,n,,invalid,,,\r\ncodes.txt,2,1,,invalid,,,\r\ncodes.txt,3,,,empty,,,\r\n", b""),
+    ("quotes and separators in the cells written", None, ["-F", "csv", "A\"B,C;D"], None, 2,
+     CSV_HEAD + b",1,\"A\"\"B,C;D\",,invalid,,,\r\n", b""),
+    ("a cell of 500 is no list's count", b"500\n2FYPZPDTACLK\n", ["-c", "1", "-f", "codes.txt"], None, 2, SEED0_1,
+     invalid(b"500", b"codes.txt:1: ")),
     ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
      b"seed,second,shared,offset\r\n25844,1969-12-31T12:58:28Z,499,1\r\n", b""),
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
@@ -991,6 +1002,23 @@ def find_when_cases():
         ("a list from a local clock", {"TZ": "Asia/Tokyo"},
          ["-L", "-a", "2026-12-22 00:00:00", "-b", "2026-12-22 23:59:59", tokyo.decode()], 0,
          b"%s 30452 1 2026-12-22T13:11:16+09:00\n" % tokyo, b""),
+        ("a one-second window", None, ["-a", "@65536", "-b", "@65536", "2FYPZPDTACLK"], 0,
+         b"2FYPZPDTACLK 0 1 1970-01-01T18:12:16Z\n", b""),
+        # Tokyo's 13:11:16 is 1797912676; a window of that second alone, and
+        # of the one after.
+        ("a local clock, at a window's first and only second", {"TZ": "Asia/Tokyo"},
+         ["-L", "-a", "@1797912676", "-b", "@1797912676", tokyo.decode()], 0,
+         b"%s 30452 1 2026-12-22T13:11:16+09:00\n" % tokyo, b""),
+        ("a local clock, the second after a window's start", {"TZ": "Asia/Tokyo"},
+         ["-L", "-a", "@1797912677", "-b", "@1797978211", tokyo.decode()], 1, b"",
+         b"randlist-find: %s: not found\n" % tokyo),
+        # West of UTC: 26984 x 65536 = 1768423424 read as 20:43:44 on
+        # 14 January 2026 in New York (-05:00), instant 1768441424.
+        ("a local clock west of UTC", {"TZ": "America/New_York"},
+         ["-L", "-a", "2026-01-14T12:00:00-05:00", "-b", "2026-01-15T05:00:00-05:00", "2FYPZPDTACLK"], 0,
+         b"2FYPZPDTACLK 0 1 2026-01-14T20:43:44-05:00\n", b""),
+        ("flags grouped in one word", {"TZ": "UTC"}, ["-Lj1", "-b0", "2FYPZPDTACLK"], 0,
+         b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00+00:00\n", b""),
         ("a local clock that reads an hour twice", berlin,
          ["-L", "-a", "2026-10-25T00:00:00+02:00", "-b", "2026-10-25T12:00:00Z", autumn.decode()], 0,
          b"%s 27048 1 2026-10-25T02:30:00+02:00\n%s 27048 1 2026-10-25T02:30:00+01:00\n" % (autumn, autumn), b""),

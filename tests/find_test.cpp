@@ -112,7 +112,9 @@ void add_random(std::vector<std::string> *codes, std::size_t n, unsigned seed)
 std::vector<std::string> many()
 {
 	std::vector<std::string> codes = FEW;
-	for (std::uint16_t seed : {0, 1, 255, 23912, 25844, 65535}) {
+	// Seeds at the edges of the pass's tasks of 256 seeds: the first and the
+	// last, and those either side of a task's start past the first.
+	for (std::uint16_t seed : {0, 1, 255, 256, 23912, 25844, 65279, 65280, 65535}) {
 		std::vector<std::string> l = list_codes(seed);
 		codes.insert(codes.end(), l.begin(), l.end());
 	}
