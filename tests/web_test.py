@@ -109,6 +109,7 @@ def main(page):
             check_codes(driver, d)
             check_overlaps(driver)
             check_spreadsheet(driver, d)
+            check_sheets(driver, d)
             check_million(driver, d)
             check_large(driver, d)
             check_quiet(driver)
@@ -370,6 +371,37 @@ def check_spreadsheet(driver, d):
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
     print("ok a spreadsheet's column in, its answers out as -F csv writes them")
+
+
+def check_sheets(driver, d):
+    """Spreadsheets as people save them: ';' and a quoted line end in a
+    .CSV, a .tsv, and codes of which none is found. Rows by Python's csv."""
+    import csv
+    import io
+    sheets = [("codes.CSV", "Datum;Gutscheincode;Betrag\r\n20.07.2026;2FYPZPDTACLK;50,00\r\n"
+               "21.07.2026;GOVMX3QQ7TI9;\"1\r\n2\"\r\n", ";"),
+              ("codes.tsv", "n\tcode\n1\tQTH9H59SOVJM\n", "\t")]
+    driver.execute_script("document.getElementById('to').value = '@0'")
+    for name, text, separator in sheets:
+        path = os.path.join(d, name)
+        with open(path, "wb") as f:
+            f.write(text.encode())
+        find_file(driver, path)
+        rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=separator))
+        column = rows[0].index([c for c in rows[0] if "code" in c.lower()][0])
+        want = []
+        for n, row in enumerate(rows[1:], 2):
+            (seed, entry), = [(s, e) for s, e in ((0, 1), (65535, 1), (0, 2))
+                              if e2e.formula_list(s)[e - 1] == row[column].encode()]
+            want.append((str(n), row[column], "found", str(seed), str(entry), e2e.utc(e2e.latest(seed, 0)).decode()))
+        if answers(driver) != want:
+            fail(f"{name}: {answers(driver)}, expected {want}")
+    find_text(driver, "ZZZZZZZZZZZ0\n")
+    if driver.find_element(By.ID, "find-status").text != "Pasted codes: 0 found, 1 in no list, 0 not codes.":
+        fail("nothing found: " + driver.find_element(By.ID, "find-status").text)
+    driver.execute_script("document.getElementById('to').value = ''")
+    driver.execute_script("document.getElementById('column').value = ''")
+    print("ok a ';' .CSV with a quoted line end, a .tsv, nothing found")
 
 
 def check_million(driver, d):
