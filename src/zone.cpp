@@ -42,17 +42,22 @@ std::int64_t seconds_of(const FILETIME &f)
 int zone_offset(std::int64_t t)
 {
 #ifdef _WIN32
-	// The system's zone through Win32, not the C runtime's reading of TZ;
-	// its current rules, which Wine knows too.
-	static TIME_ZONE_INFORMATION zone;
-	static const bool known = GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+	// The system's zone through Win32, not the C runtime's reading of TZ,
+	// by the rules of t's year: Windows keeps a zone's rules for the years
+	// they changed, the first year's before them and the last's after.
+	// Before 1601, where FILETIME begins, standard time.
+	static DYNAMIC_TIME_ZONE_INFORMATION zone;
+	static const bool known = GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
 	FILETIME utc = filetime_of(t), local;
 	SYSTEMTIME u, l;
+	TIME_ZONE_INFORMATION year;
 	if (!known)
 		return 0;
-	if (t < -FILETIME_EPOCH || !FileTimeToSystemTime(&utc, &u) ||
-	    !SystemTimeToTzSpecificLocalTime(&zone, &u, &l) || !SystemTimeToFileTime(&l, &local))
-		return static_cast<int>(-zone.Bias * 60);
+	if (t < -FILETIME_EPOCH || !FileTimeToSystemTime(&utc, &u))
+		return static_cast<int>(-(zone.Bias + zone.StandardBias) * 60);
+	if (!GetTimeZoneInformationForYear(u.wYear, &zone, &year) ||
+	    !SystemTimeToTzSpecificLocalTime(&year, &u, &l) || !SystemTimeToFileTime(&l, &local))
+		return static_cast<int>(-(zone.Bias + zone.StandardBias) * 60);
 	return static_cast<int>(seconds_of(local) - t);
 #elif defined(__EMSCRIPTEN__)
 	return zone_offset_browser(static_cast<double>(t));
