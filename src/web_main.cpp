@@ -149,12 +149,17 @@ const char *web_overlaps(double second, double end)
 	return answer.c_str();
 }
 
-// The cells of the first row of size bytes of CSV text, a line each.
+// The cells of the first row of size bytes of CSV text, as the column's
+// name is matched, as a JSON array of strings: a cell may hold a line end.
 const char *web_header(const char *text, int size)
 {
-	answer.clear();
-	for (const std::string &cell : read_header(std::string(text, static_cast<std::size_t>(size)), 0))
-		answer += cell + '\n';
+	answer = "[";
+	for (const std::string &cell : read_header(std::string(text, static_cast<std::size_t>(size)), 0)) {
+		if (answer.size() > 1)
+			answer += ',';
+		json_put(&answer, cell);
+	}
+	answer += ']';
 	return answer.c_str();
 }
 

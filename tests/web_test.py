@@ -145,6 +145,7 @@ def check_berlin(page, d):
     try:
         open_page(driver, page)
         check_fresh_page(driver)
+        check_worker_failure(driver)
         check_local_times(driver)
         check_choices(driver)
         check_workers(driver, page)
@@ -162,6 +163,20 @@ def check_fresh_page(driver):
         fail(f"look again on a fresh page: {answers(driver)}")
     driver.execute_script("document.getElementById('to').value = ''")
     print("ok look again with pasted codes, on a fresh page")
+
+
+def check_worker_failure(driver):
+    """A worker whose module stops (as one out of memory does) is named,
+    and the page goes on with new workers."""
+    driver.execute_script("document.getElementById('find-status').textContent = '';"
+                          "pool[0].postMessage({ kind: 'none', id: 0 });")
+    wait(driver, lambda dr: dr.find_element(By.ID, "find-status").text.startswith("The page cannot do this: "),
+         "a stopped worker named")
+    wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", "new workers")
+    find_text(driver, "2FYPZPDTACLK\n")
+    if answers(driver)[0][:5] != ("1", "2FYPZPDTACLK", "found", "0", "1"):
+        fail(f"after a stopped worker: {answers(driver)}")
+    print("ok a worker that stops is named, and new ones answer")
 
 
 def check_local_times(driver):
@@ -380,7 +395,11 @@ def check_sheets(driver, d):
     import io
     sheets = [("codes.CSV", "Datum;Gutscheincode;Betrag\r\n20.07.2026;2FYPZPDTACLK;50,00\r\n"
                "21.07.2026;GOVMX3QQ7TI9;\"1\r\n2\"\r\n", ";"),
-              ("codes.tsv", "n\tcode\n1\tQTH9H59SOVJM\n", "\t")]
+              ("codes.tsv", "n\tcode\n1\tQTH9H59SOVJM\n", "\t"),
+              # Header cells the picker offers as the reader matches them:
+              # a line end inside quotes, no-break spaces around.
+              ("lines.csv", "\"Voucher\ncode\",n\n2FYPZPDTACLK,1\n", ","),
+              ("spaces.csv", "n,\u00a0code\u00a0\n1,GOVMX3QQ7TI9\n", ",")]
     driver.execute_script("document.getElementById('to').value = '@0'")
     for name, text, separator in sheets:
         path = os.path.join(d, name)
@@ -389,6 +408,9 @@ def check_sheets(driver, d):
         find_file(driver, path)
         rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=separator))
         column = rows[0].index([c for c in rows[0] if "code" in c.lower()][0])
+        picked = driver.execute_script("return document.getElementById('column').value")
+        if picked != rows[0][column]:
+            fail(f"{name}: the column picked is {picked!r}, its header cell {rows[0][column]!r}")
         want = []
         for n, row in enumerate(rows[1:], 2):
             (seed, entry), = [(s, e) for s, e in ((0, 1), (65535, 1), (0, 2))
@@ -401,7 +423,7 @@ def check_sheets(driver, d):
         fail("nothing found: " + driver.find_element(By.ID, "find-status").text)
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
-    print("ok a ';' .CSV with a quoted line end, a .tsv, nothing found")
+    print("ok a ';' .CSV with a quoted line end, a .tsv, header cells as read, nothing found")
 
 
 def check_million(driver, d):

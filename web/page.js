@@ -24,6 +24,8 @@ function hire(n) {
         document.body.dataset.ready = "yes";
     } else if (e.data.progress !== undefined) {
       showProgress(n, e.data.progress);
+    } else if (e.data.failed !== undefined) {
+      failed(e.data.failed);
     } else {
       var done = waiting[e.data.id];
       delete waiting[e.data.id];
@@ -31,6 +33,17 @@ function hire(n) {
     }
   };
   return w;
+}
+
+// A worker's module stopped, most likely out of the memory a tab is
+// given: every worker is started again, and the page says why.
+function failed(why) {
+  pool.forEach(function (w) { w.terminate(); });
+  document.body.dataset.ready = "no";
+  startPool();
+  working(false);
+  $("find-status").textContent = "The page cannot do this: " + why + ". A tab has less memory than a " +
+    "program; randlist-find on a command line reads files of any size.";
 }
 
 function showProgress(n, value) {

@@ -58,9 +58,9 @@ var kinds = {
   },
   header: function (m) {
     var p = bytesIn(new Uint8Array(m.bytes));
-    var cells = Module.UTF8ToString(Module._web_header(p, m.bytes.byteLength));
+    var cells = JSON.parse(Module.UTF8ToString(Module._web_header(p, m.bytes.byteLength)));
     Module._free(p);
-    return { cells: cells.split("\n").slice(0, -1) };
+    return { cells: cells };
   },
   read: function (m) {
     var p = bytesIn(new Uint8Array(m.bytes)), name = text(m.name), column = text(m.column);
@@ -89,8 +89,15 @@ var kinds = {
   }
 };
 
+// A module that ran out of memory has stopped: the page is told why, and
+// starts others.
 function answer(e) {
-  var out = kinds[e.data.kind](e.data);
+  var out;
+  try {
+    out = kinds[e.data.kind](e.data);
+  } catch (error) {
+    out = { failed: String(error && error.message || error) };
+  }
   out.id = e.data.id;
   var moved = [out.keys, out.places, out.answer].filter(function (b) { return b; });
   postMessage(out, moved);
