@@ -443,10 +443,20 @@ def check_million(driver, d):
     driver.execute_script("document.getElementById('when-utc').value = 'typed'")
     if time.time() - t0 > 1 or driver.execute_script("return document.getElementById('when-utc').value") != "typed":
         fail("a million codes: the page did not answer while searching")
+    driver.execute_script("window.cancelledPool = pool")
     driver.find_element(By.ID, "cancel").click()
     status = driver.find_element(By.ID, "find-status").text
     if status != "Cancelled." or not driver.find_element(By.ID, "working").get_property("hidden"):
         fail(f"a million codes: after cancel the status says {status!r}")
+    # Every worker of the search ended: none answers any more.
+    driver.execute_script("""window.heard = 0;
+      window.cancelledPool.forEach(function (w) {
+        w.onmessage = function () { window.heard++; };
+        w.postMessage({ kind: "second", text: "@1", id: -1 });
+      });""")
+    time.sleep(1)
+    if driver.execute_script("return window.heard") != 0:
+        fail("a million codes: a worker of the cancelled search still answers")
     wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", "a new worker")
     find_text(driver, "2FYPZPDTACLK\n")
     if answers(driver)[0][:5] != ("1", "2FYPZPDTACLK", "found", "0", "1"):
