@@ -172,11 +172,16 @@ def check_worker_failure(driver):
                           "pool[0].postMessage({ kind: 'none', id: 0 });")
     wait(driver, lambda dr: dr.find_element(By.ID, "find-status").text.startswith("The page cannot do this: "),
          "a stopped worker named")
-    wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", "new workers")
+    check_new_workers(driver, "after a stopped worker")
+    print("ok a worker that stops is named, and new ones answer")
+
+
+def check_new_workers(driver, when):
+    """New workers, started after the others ended, answer."""
+    wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", f"new workers {when}")
     find_text(driver, "2FYPZPDTACLK\n")
     if answers(driver)[0][:5] != ("1", "2FYPZPDTACLK", "found", "0", "1"):
-        fail(f"after a stopped worker: {answers(driver)}")
-    print("ok a worker that stops is named, and new ones answer")
+        fail(f"{when}: {answers(driver)}")
 
 
 def check_local_times(driver):
@@ -457,10 +462,7 @@ def check_million(driver, d):
     time.sleep(1)
     if driver.execute_script("return window.heard") != 0:
         fail("a million codes: a worker of the cancelled search still answers")
-    wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", "a new worker")
-    find_text(driver, "2FYPZPDTACLK\n")
-    if answers(driver)[0][:5] != ("1", "2FYPZPDTACLK", "found", "0", "1"):
-        fail(f"after cancel: {answers(driver)}")
+    check_new_workers(driver, "after cancel")
     print("ok a million codes: progress, a page that answers, cancel")
 
 
