@@ -53,8 +53,8 @@ const find_method *find_choose(std::size_t codes, int threads, bool solving_shar
 // benchmark and the tests, which force one.
 const find_method *find_named(const char *name);
 
-// Solves for the states that make each code: about 0.2 ms a code on one
-// thread (solve.cpp).
+// Solves for the states that make each code, bit by bit: some
+// microseconds a code on one thread (solve.cpp).
 void find_solve(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
 
 // Makes the first symbols of every entry of every list, once for all the

@@ -12,20 +12,23 @@
 constexpr int TUNE_FEW_THREADS = 2;
 
 // The most codes that are solved rather than found by the pass: where
-// the two cost the same on the slowest machine measured, so that the
-// step from n to n + 1 codes stays near 1.1 on every one. Solving costs
-// much the same everywhere; the pass moves with the machine.
-constexpr std::size_t TUNE_SOLVE_MAX_FEW = 400;
-constexpr std::size_t TUNE_SOLVE_MAX_MANY = 550;
+// the two cost the same, so that the step from n to n + 1 codes stays
+// near 1. Solving bit by bit costs some microseconds a code on a thread,
+// the pass the same for any number of codes: they meet at some
+// 70,000 to 100,000 codes on one, two or fifteen threads alike.
+constexpr std::size_t TUNE_SOLVE_MAX_FEW = 80000;
+constexpr std::size_t TUNE_SOLVE_MAX_MANY = 80000;
 
 // The same where solving runs on one thread while the pass is shared
 // among all (the page's workers share no memory): where one worker's
 // solving costs what the page's whole pass does.
-constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 220;
+constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 2000;
 
 // The most codes for which the pass looks four symbols up in a bitmap
 // before five: where four then five costs what five alone does. Four
-// symbols' bitmap stays in a core's cache, five symbols' does not.
+// symbols' bitmap stays in a core's cache, five symbols' does not. Past
+// the solving switch, only the page's shared pass and a pass that
+// RANDLIST_METHOD forces meet it.
 constexpr std::size_t TUNE_FOUR_MAX_FEW = 50000;
 constexpr std::size_t TUNE_FOUR_MAX_MANY = 70000;
 

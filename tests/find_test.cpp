@@ -262,6 +262,18 @@ TEST(Find, SolverAtItsEdges)
 	EXPECT_GE(found, codes.size());
 }
 
+TEST(Find, SolvesACodeWhoseLowBitsFitTwice)
+{
+	// Seed 0's entry 81: for two of the four values of the start's bits 16
+	// and 17 (0 and 2), a low half fits the low bits of all twelve symbols
+	// (found by a search of seed 0's list with the formula); one start
+	// alone makes the whole code.
+	std::string code = list_codes(0)[80];
+	EXPECT_EQ(code, "Q5JWWQMVKIWW");
+	EXPECT_EQ(search(find_solve, {code}, 1), brute_force({code}));
+	EXPECT_EQ(search(find_solve, {code}, 1).size(), 1u);
+}
+
 TEST(Find, PassAtItsLongestPrefix)
 {
 	// Past 70,000 codes the filter takes its longest prefix, and past
@@ -362,7 +374,7 @@ TEST(Find, ChoosesByTheNumberOfCodes)
 		EXPECT_STREQ(find_choose(c.last_solved + 1, c.threads, c.shared)->name, pass) << c.threads;
 	}
 	EXPECT_LT(TUNE_SOLVE_MAX_UNSHARED, TUNE_SOLVE_MAX_FEW);
-	EXPECT_LT(TUNE_SOLVE_MAX_FEW, TUNE_SOLVE_MAX_MANY);
+	EXPECT_LE(TUNE_SOLVE_MAX_FEW, TUNE_SOLVE_MAX_MANY);
 	// A way forced by its name, where this machine can run it.
 	EXPECT_STREQ(find_named("pass, plain")->name, "pass, plain");
 	EXPECT_EQ(find_named("solve")->search, find_solve);
