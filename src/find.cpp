@@ -27,6 +27,7 @@ constexpr std::size_t MARKS_SHARE_MIN = 1 << 14;
 
 const find_method find_methods[] = {
 	{"solve", find_solve, tune_solve_max, always},
+	{"solve, plain", find_solve_plain, tune_solve_max, always},
 	{"pass, vector", find_pass_vector, any, find_has_vector},
 	{"pass, plain", find_pass_plain, any, always},
 };

@@ -56,6 +56,9 @@ const find_method *find_named(const char *name);
 // Solves for the states that make each code, bit by bit: some
 // microseconds a code on one thread (solve.cpp).
 void find_solve(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
+// The same without the vectors of eight first draws that find_solve uses
+// where find_has_vector().
+void find_solve_plain(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
 
 // Makes the first symbols of every entry of every list, once for all the
 // codes: about the same time for any number of them (pass.cpp). The
