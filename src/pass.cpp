@@ -7,6 +7,7 @@
 #include "buckets.h"
 #include "code.h"
 #include "find.h"
+#include "lanes.h"
 #include "memory.h"
 #include "pool.h"
 #include "tune.h"
@@ -158,22 +159,11 @@ void pass_plain(int first, const filter &f, std::vector<candidate> *out)
 	}
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define PASS_VECTOR
-#define PASS_VECTOR_TARGET __attribute__((target("avx2")))
-#elif defined(__wasm_simd128__)
-// WebAssembly's 128-bit vectors, two to a group of eight lanes.
-#define PASS_VECTOR
-#define PASS_VECTOR_TARGET
-#endif
-
-#ifdef PASS_VECTOR
-// Eight lists at once, one a lane, in AVX2's 256-bit registers.
-typedef std::uint32_t lanes __attribute__((vector_size(32)));
-constexpr int LANES = 8;
+#ifdef LANES_VECTOR
+// Eight lists at once, one a lane.
 
 template <int PREFIX>
-PASS_VECTOR_TARGET void pass_vector(int first, const filter &f, std::vector<candidate> *out)
+LANES_TARGET void pass_vector(int first, const filter &f, std::vector<candidate> *out)
 {
 	// Found entry by entry across the lanes: kept a lane apart, then
 	// given in seed order.
@@ -252,9 +242,9 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 
 bool find_has_vector()
 {
-#if defined(PASS_VECTOR) && defined(__wasm_simd128__)
+#if defined(LANES_VECTOR) && defined(__wasm_simd128__)
 	return true;
-#elif defined(PASS_VECTOR)
+#elif defined(LANES_VECTOR)
 	return __builtin_cpu_supports("avx2");
 #else
 	return false;
@@ -264,14 +254,14 @@ bool find_has_vector()
 namespace {
 
 const pass_fn PLAIN[] = {pass_plain<3>, pass_plain<4>, pass_plain<5>};
-#ifdef PASS_VECTOR
+#ifdef LANES_VECTOR
 const pass_fn VECTOR[] = {pass_vector<3>, pass_vector<4>, pass_vector<5>};
 #endif
 
 // The vector pass where this machine has it, else the plain one.
 const pass_fn *quickest()
 {
-#ifdef PASS_VECTOR
+#ifdef LANES_VECTOR
 	return find_has_vector() ? VECTOR : PLAIN;
 #else
 	return PLAIN;

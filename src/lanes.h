@@ -1,0 +1,25 @@
+// Eight 32-bit lanes, for the ways of searching that step eight states
+// at once: AVX2's 256-bit registers where the processor has them (its
+// functions marked LANES_TARGET, and run where find_has_vector()), and
+// WebAssembly's 128-bit vectors, two at a time, in the page.
+#ifndef LANES_H
+#define LANES_H
+
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LANES_VECTOR
+#define LANES_TARGET __attribute__((target("avx2")))
+#elif defined(__wasm_simd128__)
+#define LANES_VECTOR
+#define LANES_TARGET
+#endif
+
+#ifdef LANES_VECTOR
+// Passed by pointer, never by value: the calling convention would depend
+// on the processor's extensions.
+typedef std::uint32_t lanes __attribute__((vector_size(32)));
+constexpr int LANES = 8;
+#endif
+
+#endif
