@@ -16,17 +16,21 @@ bool report_ends_rows(const read_problem &p)
 	return p.kind == PROBLEM_FILE || p.kind == PROBLEM_NO_COLUMN || p.kind == PROBLEM_BINARY;
 }
 
+std::string report_why(const read_problem &p, const char *column)
+{
+	if (p.kind == PROBLEM_FILE)
+		return std::strerror(p.error);
+	if (p.kind == PROBLEM_BINARY)
+		return "not a text file (a spreadsheet's own file? save it as CSV)";
+	long number = read_column_number(column);
+	return number > 0 ? "no column " + std::to_string(number) : std::string("no column '") + column + "'";
+}
+
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv)
 {
 	for (const read_problem &p : problems) {
-		if (p.kind == PROBLEM_FILE)
-			diag("%s: %s", p.source.arg, std::strerror(p.error));
-		else if (p.kind == PROBLEM_NO_COLUMN && read_column_number(column) > 0)
-			diag("%s: no column %ld", p.source.arg, read_column_number(column));
-		else if (p.kind == PROBLEM_NO_COLUMN)
-			diag("%s: no column '%s'", p.source.arg, column);
-		else if (p.kind == PROBLEM_BINARY)
-			diag("%s: %s", p.source.arg, REPORT_NOT_TEXT);
+		if (report_ends_rows(p))
+			diag("%s: %s", p.source.arg, report_why(p, column).c_str());
 		else if (p.kind == PROBLEM_QUOTE)
 			diag("%s:%llu: quote not closed", p.source.arg, static_cast<unsigned long long>(p.row));
 		else if (csv)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "find.h"
@@ -20,12 +21,14 @@
 // its answer, or null for a run that needs only the status.
 using report_sink = lines_sink;
 
-// What is said of a file that is no text, the page's words too.
-constexpr char REPORT_NOT_TEXT[] = "not a text file (a spreadsheet's own file? save it as CSV)";
-
 // Whether a source's problem ends a run for spreadsheets before anything
 // is written: one that cannot be read, is no text or lacks its column.
 bool report_ends_rows(const read_problem &p);
+
+// Why such a source was not read, as the message after its name says it
+// ("no column 'Code'", "no column 3", "not a text file ..."); column is
+// -c's.
+std::string report_why(const read_problem &p, const char *column);
 
 // A line on standard error for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.

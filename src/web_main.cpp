@@ -269,15 +269,9 @@ const char *web_report(double start, double end)
 	answer.clear();
 	summary = {};
 	const read_result &r = search.input;
-	long number = read_column_number(search.column.c_str());
-	for (const read_problem &p : r.problems) {
-		if (p.kind == PROBLEM_BINARY)
-			return (answer = REPORT_NOT_TEXT).c_str();
-		if (p.kind == PROBLEM_NO_COLUMN && number > 0)
-			return (answer = "no column " + std::to_string(number)).c_str();
-		if (p.kind == PROBLEM_NO_COLUMN)
-			return (answer = "no column '" + search.column + "'").c_str();
-	}
+	for (const read_problem &p : r.problems)
+		if (report_ends_rows(p))
+			return (answer = report_why(p, search.column.c_str())).c_str();
 	summary[6] = 1;
 	window_seconds when = window_keep_places(&search.places, window(start, end), 1);
 	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, put_answer));
