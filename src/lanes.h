@@ -20,6 +20,19 @@
 // on the processor's extensions.
 typedef std::uint32_t lanes __attribute__((vector_size(32)));
 constexpr int LANES = 8;
+
+// Whether any lane is set: one test of the whole register.
+LANES_TARGET inline bool lanes_any(const lanes *v)
+{
+#ifdef __wasm_simd128__
+	typedef signed char bytes __attribute__((vector_size(16)));
+	auto half = __builtin_shufflevector(*v, *v, 0, 1, 2, 3) | __builtin_shufflevector(*v, *v, 4, 5, 6, 7);
+	return __builtin_wasm_any_true_v128((bytes)half);
+#else
+	typedef long long quads __attribute__((vector_size(32)));
+	return !__builtin_ia32_ptestz256((quads)*v, (quads)*v);
+#endif
+}
 #endif
 
 #endif

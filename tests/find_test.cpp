@@ -143,36 +143,41 @@ std::vector<place> expected(const std::vector<std::string> &codes)
 	return only(expected_many(), codes);
 }
 
-// Codes of lists that meet the solver at the ends of its loops and
-// tables, picked from every list by the formulas alone. For a line, d1,
-// d2 and d3 are its first three draws and L the low 16 bits of the state
-// that gives d1; c1 is the draw of L's step and c2 that of the step of
-// the low 16 bits after it. The solver groups L by (c1 / M mod 2^15) mod
-// 36 and c2 mod 36, and reaches d3 = (M d2 + c2) mod 2^15, which wraps
-// where M d2 mod 2^15 + c2 passes 2^15 (M the multiplier).
+// Codes of lists that meet the solver at the ends of its tables, picked
+// from every list by the formulas alone. For a line, s1 and s2 are the
+// states of its first two draws, u1 and u2 their bits 18 to 30, and L the
+// low 16 bits of the state before it. u2 = (M u1 + K2) mod 2^13, K2 from
+// s1's low 18 bits; with u1 = r1 + 9m (r1 = u1 mod 9), the solver splits
+// M u1 + K2 as E + P, E = (M r1 + K2) mod 2^13 and P = 9 M m mod 2^13,
+// and wraps where E + P reaches 2^13 (M the multiplier). It groups L by
+// bits 16 and 17 of the first eight states after L alone.
 std::vector<std::string> edge_codes()
 {
-	constexpr std::uint32_t M = 214013, C = 2531011, DRAWS = 1 << 15;
-	std::uint32_t inverse = M; // M's inverse mod 2^32, by Newton's iteration
-	for (int i = 0; i < 4; i++)
-		inverse *= 2 - M * inverse;
+	constexpr std::uint32_t M = 214013, C = 2531011, HIGHS = 1 << 13;
 	auto step = [](std::uint32_t s) { return s * M + C; };
 	auto draw = [](std::uint32_t s) { return s >> 16 & 0x7FFF; };
-	const char *labels[] = {"d1 = 0", "d2 = 32759, the last for Z", "d2 = 32767, the last for 7",
-		"d3 = 0 after a wrap", "L in the last group"};
+	std::vector<bool> last_group(1 << 16);
+	for (std::uint32_t l = 0; l < last_group.size(); l++) {
+		std::uint32_t s = l, threes = 0;
+		for (int i = 0; i < 8; i++)
+			threes += ((s = step(s)) >> 16 & 3) == 3;
+		last_group[l] = threes == 8;
+	}
+	const char *labels[] = {"d1 = 0", "u1 = 8190 or 8191, the last to make the first symbol",
+		"E + P = 2^13 - 1, the last before the wrap", "E + P = 2^13, the first after it",
+		"L in the last group"};
 	constexpr int KINDS = sizeof labels / sizeof *labels;
 	constexpr std::size_t EACH = 40;
 	std::vector<std::string> picked[KINDS];
 	for (std::uint32_t seed = 0; seed < 65536; seed++) {
 		std::uint32_t state = seed;
 		for (int entry = 1; entry <= 500; entry++) {
-			std::uint32_t s1 = step(state), s2 = step(s1), s3 = step(s2);
-			std::uint32_t low = s1 & 0xFFFF;
-			std::uint32_t c1 = draw(step(low)), c2 = draw(step(step(low) & 0xFFFF));
-			std::uint32_t d1 = draw(s1), d2 = draw(s2), d3 = draw(s3);
-			bool kind[KINDS] = {d1 == 0, d2 == 32759, d2 == 32767,
-				d3 == 0 && (M * d2 % DRAWS) + c2 >= DRAWS,
-				(c1 * inverse % DRAWS) % 36 == 35 && c2 % 36 == 35};
+			std::uint32_t s1 = step(state);
+			std::uint32_t u1 = s1 >> 18 & (HIGHS - 1), r1 = u1 % 9, m = u1 / 9;
+			std::uint32_t k2 = step(s1 & 0x3FFFF) >> 18 & (HIGHS - 1);
+			std::uint32_t e = (M * r1 + k2) % HIGHS, p = 9 * M * m % HIGHS;
+			bool kind[KINDS] = {draw(s1) == 0, u1 >= 8190, e + p == HIGHS - 1, e + p == HIGHS,
+				last_group[state & 0xFFFF]};
 			std::string line(12, ' ');
 			for (char &c : line) {
 				state = step(state);
