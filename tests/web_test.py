@@ -69,6 +69,9 @@ def make_list(driver, kind, value):
 
 
 def answers(driver):
+    # The rows past the first come a part at a time after the counts.
+    wait(driver, lambda d: d.execute_script("return document.getElementById('answers').dataset.complete") == "yes",
+         "every row of the table")
     # In one call: a call a cell takes a minute for a thousand rows.
     rows = driver.execute_script("""
       return Array.from(document.querySelectorAll('#answers tbody tr'),

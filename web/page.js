@@ -63,22 +63,19 @@ function ask(kind, message, done, worker) {
   (worker || pool[0]).postMessage(message, moved);
 }
 
-// Where the codes of bytes lie: read by the first worker, the pass
-// shared among all where it is the way, the answer put together by the
-// first.
+// Where the codes of bytes lie: read by the first worker, which answers
+// at once where it searches alone; otherwise the pass is shared among
+// all, and the answer put together by the first.
 function search(m, done) {
   progress = [0];
-  ask("read", { bytes: m.bytes, name: m.name, column: m.column }, function (r) {
-    var report = function (places) {
+  ask("read", { bytes: m.bytes, name: m.name, column: m.column, start: m.start, end: m.end,
+    alone: pool.length === 1 }, function (r) {
+    if (!r.keys)
+      return done(r);
+    searchShared(r.keys, function (places) {
       progress = [1];
       ask("report", { places: places, start: m.start, end: m.end }, done);
-    };
-    if (r.codes <= 0)
-      report(null);
-    else if (!r.splits || pool.length === 1)
-      ask("search", { part: 0, parts: 1 }, function () { report(null); });
-    else
-      searchShared(r.keys, report);
+    });
   });
 }
 
@@ -240,26 +237,48 @@ function overlaps() {
 var last = { name: null, bytes: null, answer: null }, slow = null;
 
 // A row of the answer, as the finder writes it (source, row, text, code,
-// status, seed, entry, second), as a row of the table.
+// status, seed, entry, second), as a row of the table in HTML: a
+// thousand rows are made at once quicker as text than node by node.
+var ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
+function escaped(v) {
+  return String(v).replace(/[&<>"]/g, function (c) { return ESCAPES[c]; });
+}
 function answerRow(c) {
-  var tr = document.createElement("tr");
   var answer = { found: "found", "not found": "in no list", invalid: "no code", empty: "empty" }[c[4]];
-  tr.className = { "not found": "missing", invalid: "invalid" }[c[4]] || "";
-  [c[1], c[4] === "invalid" ? c[2] : c[3], answer, c[5], c[6], c[7]].forEach(function (v, k) {
-    var td = document.createElement("td");
-    td.textContent = v;
-    if (k === 1)
-      td.className = "code";
-    tr.appendChild(td);
-  });
-  return tr;
+  var kind = { "not found": "missing", invalid: "invalid" }[c[4]];
+  return "<tr" + (kind ? ' class="' + kind + '"' : "") + ">" +
+    [c[1], c[4] === "invalid" ? c[2] : c[3], answer, c[5], c[6], c[7]].map(function (v, k) {
+      return (k === 1 ? '<td class="code">' : "<td>") + escaped(v) + "</td>";
+    }).join("") + "</tr>";
+}
+
+// Rows a moment of the page's takes: the first are shown with the
+// counts, the rest after them, a part at a time, so that the answer is
+// on the screen before a thousand rows are laid out.
+var ROWS_AT_ONCE = 100;
+
+function showRows(table, body, shown, from) {
+  // A newer answer has taken the table's place.
+  if (body.parentNode !== table)
+    return;
+  body.insertAdjacentHTML("beforeend", shown.slice(from, from + ROWS_AT_ONCE).map(answerRow).join(""));
+  if (from + ROWS_AT_ONCE < shown.length)
+    setTimeout(function () { showRows(table, body, shown, from + ROWS_AT_ONCE); }, 0);
+  else
+    table.dataset.complete = "yes";
 }
 
 // The answer: its first rows in the table (a table of a million rows
 // would stop the page), its counts in words, all of it in the CSV.
 function showAnswer(name, a) {
-  var body = $("answers").tBodies[0];
-  body.textContent = "";
+  // The old rows removed after the new are shown: removing a thousand
+  // rows takes longer than showing the first.
+  var table = $("answers"), body = document.createElement("tbody"), old = table.tBodies[0];
+  old.hidden = true;
+  table.insertBefore(body, old);
+  table.parentNode.classList.remove("stale");
+  requestAnimationFrame(function () { setTimeout(function () { table.removeChild(old); }, 0); });
+  table.dataset.complete = "yes";
   var called = name === "-" ? "The pasted text" : name;
   // Rows for a spreadsheet, its header alone where there is no code.
   last.answer = a.csv ? a.answer : null;
@@ -272,9 +291,8 @@ function showAnswer(name, a) {
     $("find-status").textContent = called + " holds no code.";
     return;
   }
-  var rows = document.createDocumentFragment();
-  a.shown.forEach(function (c) { rows.appendChild(answerRow(c)); });
-  body.appendChild(rows);
+  table.dataset.complete = "no";
+  showRows(table, body, a.shown, 0);
   $("find-status").textContent = (name === "-" ? "Pasted codes" : name) + ": " + a.found + " found, " +
     a.missing + " in no list, " + a.invalid + " not codes." + (a.rows > a.shown.length ?
       " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "");
@@ -319,6 +337,9 @@ function find(name, bytes) {
       return;
     }
     $("find-status").textContent = "Looking...";
+    // The old answer left unrendered while looking, its layout kept:
+    // laying out or hiding a thousand rows would slow the new one.
+    $("answers").parentNode.classList.add("stale");
     working(true);
     search({ name: name, bytes: bytes, column: name === "-" ? "" : $("column").value, start: w.start, end: w.end },
       function (a) { working(false); showAnswer(name, a); });

@@ -62,14 +62,17 @@ var kinds = {
     Module._free(p);
     return { cells: cells };
   },
+  // The answer, where one worker searches (solving, or the only one);
+  // else the keys, for the pass shared among all.
   read: function (m) {
     var p = bytesIn(new Uint8Array(m.bytes)), name = text(m.name), column = text(m.column);
     var codes = Module._web_read(p, m.bytes.byteLength, name, column);
     [p, name, column].forEach(function (q) { Module._free(q); });
-    var out = { codes: codes, splits: codes > 0 && Module._web_splits(codes) !== 0 };
-    if (out.splits)
-      out.keys = bytesOut(Module._web_keys(), codes * 8);
-    return out;
+    if (codes > 0 && Module._web_splits(codes) !== 0 && !m.alone)
+      return { keys: bytesOut(Module._web_keys(), codes * 8) };
+    if (codes > 0)
+      Module._web_search(0, 1);
+    return kinds.report({ places: null, start: m.start, end: m.end });
   },
   search: function (m) {
     if (m.keys)
