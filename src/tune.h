@@ -13,16 +13,17 @@ constexpr int TUNE_FEW_THREADS = 2;
 
 // The most codes that are solved rather than found by the pass: where
 // the two cost the same, so that the step from n to n + 1 codes stays
-// near 1. Solving bit by bit costs some microseconds a code on a thread,
-// the pass the same for any number of codes: they meet at some
-// 70,000 to 100,000 codes on one, two or fifteen threads alike.
-constexpr std::size_t TUNE_SOLVE_MAX_FEW = 80000;
-constexpr std::size_t TUNE_SOLVE_MAX_MANY = 80000;
+// near 1. Solving costs under a microsecond a code on a thread, the pass
+// the same for any number of codes, and the pass gains more from many
+// threads: they meet at some 300,000 codes on one thread, 230,000 on
+// two, 175,000 on fifteen.
+constexpr std::size_t TUNE_SOLVE_MAX_FEW = 250000;
+constexpr std::size_t TUNE_SOLVE_MAX_MANY = 170000;
 
 // The same where solving runs on one thread while the pass is shared
 // among all (the page's workers share no memory): where one worker's
 // solving costs what the page's whole pass does.
-constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 2000;
+constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 30000;
 
 // The most codes for which the pass looks four symbols up in a bitmap
 // before five: where four then five costs what five alone does. Four

@@ -360,8 +360,9 @@ TEST(Find, ChoosesByTheNumberOfCodes)
 			EXPECT_STREQ(find_choose(1000000, threads, shared)->name, pass);
 		}
 	}
-	// Each switch at its edge: the pass takes over sooner on few threads,
-	// and soonest where solving runs on one while the pass is shared.
+	// Each switch at its edge: the pass takes over later on few threads,
+	// where it gains less from them, and soonest where solving runs on
+	// one while the pass is shared.
 	struct {
 		std::size_t last_solved;
 		int threads;
@@ -378,8 +379,8 @@ TEST(Find, ChoosesByTheNumberOfCodes)
 		EXPECT_STREQ(find_choose(c.last_solved, c.threads, c.shared)->name, "solve") << c.threads;
 		EXPECT_STREQ(find_choose(c.last_solved + 1, c.threads, c.shared)->name, pass) << c.threads;
 	}
-	EXPECT_LT(TUNE_SOLVE_MAX_UNSHARED, TUNE_SOLVE_MAX_FEW);
-	EXPECT_LE(TUNE_SOLVE_MAX_FEW, TUNE_SOLVE_MAX_MANY);
+	EXPECT_LT(TUNE_SOLVE_MAX_UNSHARED, TUNE_SOLVE_MAX_MANY);
+	EXPECT_LE(TUNE_SOLVE_MAX_MANY, TUNE_SOLVE_MAX_FEW);
 	// A way forced by its name, where this machine can run it.
 	EXPECT_STREQ(find_named("pass, plain")->name, "pass, plain");
 	EXPECT_EQ(find_named("solve")->search, find_solve);
