@@ -36,7 +36,7 @@ struct find_method {
 	find_search search;
 	// The most codes it is the quicker way for, on threads threads, where
 	// solving_shared tells whether a way that solves may share its work
-	// among them (the page's workers share only the pass).
+	// among them (false for one of the page's workers alone).
 	std::size_t (*codes_max)(int threads, bool solving_shared);
 	bool (*usable)(); // whether this machine can run it
 };
@@ -59,6 +59,10 @@ void find_solve(const std::vector<std::uint64_t> &keys, int threads, const find_
 // The same without the vectors of eight first draws that find_solve uses
 // where find_has_vector().
 void find_solve_plain(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
+// find_solve on one thread for the part-th of parts equal shares of the
+// keys, for a search split among workers that share no memory (the
+// page's): its places in no order.
+void find_solve_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
 
 // Makes the first symbols of every entry of every list, once for all the
 // codes: about the same time for any number of them (pass.cpp). The

@@ -20,10 +20,11 @@ constexpr int TUNE_FEW_THREADS = 2;
 constexpr std::size_t TUNE_SOLVE_MAX_FEW = 250000;
 constexpr std::size_t TUNE_SOLVE_MAX_MANY = 170000;
 
-// The same where solving runs on one thread while the pass is shared
-// among all (the page's workers share no memory): where one worker's
-// solving costs what the page's whole pass does.
-constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 30000;
+// The most codes that one of the page's workers solves alone, in one
+// message; past it the workers share the search (solving or the pass,
+// as for as many threads), as their messages then cost less than the
+// share they save.
+constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 1500;
 
 // The most codes for which the pass looks four symbols up in a bitmap
 // before five: where four then five costs what five alone does. Four

@@ -3,6 +3,7 @@
 // next call.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -106,10 +107,16 @@ timestamp_window window(double start, double end)
 	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false};
 }
 
-// The page solves in one worker but shares the pass among them all.
+// The page solves a few codes in one worker, and shares more among the
+// workers as among threads: solving, or the pass.
 find_search page_way(std::size_t codes)
 {
 	return find_choose(codes, 1, false)->search;
+}
+
+find_search shared_way(std::size_t codes, int workers)
+{
+	return find_choose(codes, workers, true)->search;
 }
 
 }
@@ -226,20 +233,23 @@ std::uint64_t *web_keys_room(int n)
 	return search.keys.keys.data();
 }
 
-// Whether a search of this many codes is split (the pass) or done in one
-// worker (solving, quicker for a few codes).
+// Whether a search of this many codes is split among the workers
+// (solving or the pass) or done in one (solving, quicker for a few codes).
 int web_splits(int codes)
 {
 	return page_way(static_cast<std::size_t>(codes)) != find_solve;
 }
 
-// Searches for the keys kept in the part-th of parts shares of the
-// seeds, or all at once where parts is 1. Returns the number of places.
+// Searches for the keys kept in the part-th of parts shares of the keys
+// (solving) or of the seeds (the pass), or all at once where parts is 1.
+// Returns the number of places.
 int web_search(int part, int parts)
 {
 	search.places.clear();
 	if (parts == 1 && !search.keys.keys.empty())
 		find_all(page_way(search.keys.keys.size()), search.keys.keys, 1, &search.places);
+	else if (parts > 1 && shared_way(search.keys.keys.size(), parts) == find_solve)
+		find_solve_part(search.keys.keys, part, parts, &search.places);
 	else if (parts > 1)
 		find_pass_part(search.keys.keys, part, parts, &search.places);
 	return static_cast<int>(search.places.size());
@@ -273,6 +283,12 @@ const char *web_report(double start, double end)
 		if (report_ends_rows(p))
 			return (answer = report_why(p, search.column.c_str())).c_str();
 	summary[6] = 1;
+	// Solving's parts, joined, are by code, the pass's by seed already.
+	auto before = [](const find_place &a, const find_place &b) {
+		return a.seed != b.seed ? a.seed < b.seed : a.entry < b.entry;
+	};
+	if (!std::is_sorted(search.places.begin(), search.places.end(), before))
+		std::sort(search.places.begin(), search.places.end(), before);
 	window_seconds when = window_keep_places(&search.places, window(start, end), 1);
 	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, put_answer));
 	return answer.c_str();

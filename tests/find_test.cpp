@@ -307,6 +307,20 @@ void pass_in_parts(const std::vector<std::uint64_t> &keys, int, const find_take 
 	}
 }
 
+
+// And solving, by shares of the keys: the parts' places, joined, are
+// sorted by seed and entry, as the page does.
+void solve_in_parts(const std::vector<std::uint64_t> &keys, int, const find_take &take)
+{
+	std::vector<find_place> places;
+	for (int part = 0; part < pass_parts; part++)
+		find_solve_part(keys, part, pass_parts, &places);
+	std::sort(places.begin(), places.end(), [](const find_place &a, const find_place &b) {
+		return a.seed != b.seed ? a.seed < b.seed : a.entry < b.entry;
+	});
+	take(&places);
+}
+
 }
 
 TEST(Find, PassInPartsIsTheWholePass)
@@ -315,6 +329,19 @@ TEST(Find, PassInPartsIsTheWholePass)
 		pass_parts = parts;
 		EXPECT_EQ(search(pass_in_parts, many(), 1), expected_many()) << parts << " parts";
 	}
+}
+
+TEST(Find, SolvingInPartsIsTheWholeSolving)
+{
+	// More parts than batches of codes too, and parts of no code.
+	std::vector<std::string> codes = edge_codes();
+	std::vector<place> want = brute_force(codes);
+	for (int parts : {1, 3, 7, 64}) {
+		pass_parts = parts;
+		EXPECT_EQ(search(solve_in_parts, codes, 1), want) << parts << " parts";
+	}
+	pass_parts = 500;
+	EXPECT_EQ(search(solve_in_parts, FEW, 1), expected(FEW));
 }
 
 TEST(Find, EachCodeOnceInOrder)

@@ -226,14 +226,14 @@ def check_choices(driver):
 
 
 def check_workers(driver, page):
-    """The pass shared among 1 to 16 workers, their parts joined in
+    """The search shared among 1 to 16 workers, their parts joined in
     order: the first and last seeds' first codes, then 300 codes of seed
     23912's list, each but the first also entry one less of 25844's (the
-    two share 499 codes, e2e.py's -o rows), then as many codes in no list
-    (e2e.py's spreadsheet in pieces has them) as it takes for the page to
-    share the pass rather than solve on one worker."""
+    two share 499 codes, e2e.py's -o rows), then codes in no list (e2e.py's
+    spreadsheet in pieces has them): as many as it takes for the workers
+    to share solving, then the pass (where more than two share it, as
+    threads do). The first 1000 rows are the same for both."""
     codes = [b"2FYPZPDTACLK", b"GOVMX3QQ7TI9"] + e2e.formula_list(23912)[:300]
-    nowhere = [b"ZZZZ%08d" % i for i in range(3000)]
     when = {s: e2e.utc(e2e.latest(s, 0)).decode() for s in (0, 65535, 23912, 25844)}
     want = [("1", "2FYPZPDTACLK", "found", "0", "1", when[0]),
             ("2", "GOVMX3QQ7TI9", "found", "65535", "1", when[65535])]
@@ -241,18 +241,20 @@ def check_workers(driver, page):
         want.append((str(n + 2), c.decode(), "found", "23912", str(n), when[23912]))
         if n > 1:
             want.append((str(n + 2), c.decode(), "found", "25844", str(n - 1), when[25844]))
-    for n, c in enumerate(nowhere, len(codes) + 1):
-        want.append((str(n), c.decode(), "in no list", "", "", ""))
+    for n in range(len(codes) + 1, 1001):
+        want.append((str(n), "ZZZZ%08d" % (n - len(codes) - 1), "in no list", "", "", ""))
     want = want[:1000]
-    for workers in (1, 2, 6, 7, 9, 16):
-        open_page(driver, page, workers)
-        driver.execute_script("document.getElementById('to').value = '@0'")
-        find_text(driver, "\n".join(c.decode() for c in codes + nowhere))
-        if answers(driver) != want:
-            got = answers(driver)
-            fail(f"{workers} workers: {len(got)} rows, first differing "
-                 f"{next((g, w) for g, w in zip(got + [None] * len(want), want) if g != w)}")
-    print("ok the pass shared among 1, 2, 6, 7, 9 and 16 workers, joined in order")
+    for nowhere, way in ((3000, "solving"), (171000, "the pass")):
+        text = "\n".join(c.decode() for c in codes + [b"ZZZZ%08d" % i for i in range(nowhere)])
+        for workers in (1, 2, 6, 7, 9, 16):
+            open_page(driver, page, workers)
+            driver.execute_script("document.getElementById('to').value = '@0'")
+            find_text(driver, text)
+            if answers(driver) != want:
+                got = answers(driver)
+                fail(f"{way}, {workers} workers: {len(got)} rows, first differing "
+                     f"{next((g, w) for g, w in zip(got + [None] * len(want), want) if g != w)}")
+    print("ok solving and the pass shared among 1, 2, 6, 7, 9 and 16 workers, joined in order")
 
 
 def check_large(driver, d):
