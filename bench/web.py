@@ -72,7 +72,7 @@ def main(page, results):
     print("|---|---|---|")
     print(f"| the first code after loading (the tables built) | {first:.1f} ms | |")
     print(f"| one code, median of 5 | {out['one code']:.1f} ms | at most 20 ms |")
-    print(f"| 1,000 codes, median of 5 | {out['1000 codes']:.1f} ms | at most 200 ms |")
+    print(f"| 1,000 codes, median of 5 | {out['1000 codes']:.1f} ms | at most 15 ms |")
     print(f"| 1,000,000 codes from a file, median of 3 | {out['1000000 codes from a file'] / 1000:.2f} s | at most 3 s |")
 
 
