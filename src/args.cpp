@@ -71,14 +71,15 @@ args_status fail(parse *p, args_status status, const std::string &why)
 	return status;
 }
 
-bool parse_time(const char *arg, std::int64_t *t, parse *p)
+bool parse_time(const char *arg, std::int64_t *t, parse *p, timestamp_date date = TIMESTAMP_NO_DATE)
 {
-	if (timestamp_parse(arg, t))
+	if (timestamp_parse(arg, t, date))
 		return true;
 	fail(p, ARGS_INVALID, std::string("invalid time '") + arg + "': expected Unix seconds, @seconds, or a "
 		"date and time such as 2026-12-23T07:00:00Z, 2026-12-23 08:00:00+01:00 or 2026-12-23 08:00:00 "
-		"(local time), within the years 0000 to 9999 UTC; a local time that the clock skips needs its "
-		"zone or offset");
+		"(local time)" + (date != TIMESTAMP_NO_DATE ? ", or a date alone such as 2026-12-23 (local) or "
+		"2026-12-23Z" : "") + ", within the years 0000 to 9999 UTC; a local time that the clock skips "
+		"needs its zone or offset");
 	return false;
 }
 
@@ -116,13 +117,13 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 	switch (o.letter) {
 	case 'a':
 		a->has_start = true;
-		return parse_time(arg, &a->start, p) ? ARGS_OK : ARGS_INVALID;
+		return parse_time(arg, &a->start, p, TIMESTAMP_DAY_FIRST) ? ARGS_OK : ARGS_INVALID;
 	case 'L':
 		a->local = true;
 		return ARGS_OK;
 	case 'b':
 		a->has_base = true;
-		return parse_time(arg, &a->base, p) ? ARGS_OK : ARGS_INVALID;
+		return parse_time(arg, &a->base, p, TIMESTAMP_DAY_LAST) ? ARGS_OK : ARGS_INVALID;
 	case 'c':
 		if (*arg == '\0' || read_column_number(arg) == 0)
 			return fail(p, ARGS_USAGE, std::string("invalid column '") + arg +

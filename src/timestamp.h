@@ -10,13 +10,19 @@
 // and the terminating zero.
 constexpr int TIMESTAMP_SIZE = 30;
 
+// What a date alone ("2026-03-01", local, "2026-03-01Z",
+// "2026-03-01+01:00") reads as: nothing, or its day's first or last
+// second (a window's start and end).
+enum timestamp_date { TIMESTAMP_NO_DATE, TIMESTAMP_DAY_FIRST, TIMESTAMP_DAY_LAST };
+
 // Reads Unix seconds ("-123", "@1767225600") or a date and time
-// ("2026-01-01T00:00:00Z", "2026-01-01 01:00:00.5+01:00", or without a
-// zone "2026-01-01 01:00:00", local time) into *t. False for anything
-// else, an impossible date or time, a local time that a clock change
-// skips and a second past the years 0000 to 9999 UTC among them; a local
-// time that comes twice is the earlier.
-bool timestamp_parse(const char *s, std::int64_t *t);
+// ("2026-01-01T00:00:00Z", "2026-01-01 01:00:00.5+01:00", "2026-01-01
+// 01:00Z", or without a zone "2026-01-01 01:00:00", local time) into *t,
+// or a date alone where date asks for one. False for anything else, an
+// impossible date or time, a local time that a clock change skips and a
+// second past the years 0000 to 9999 UTC among them; a local time that
+// comes twice is the earlier.
+bool timestamp_parse(const char *s, std::int64_t *t, timestamp_date date = TIMESTAMP_NO_DATE);
 
 // Writes t as "YYYY-MM-DDTHH:MM:SSZ".
 void timestamp_format(std::int64_t t, char *buf);

@@ -124,11 +124,12 @@ find_search shared_way(std::size_t codes, int workers)
 extern "C" {
 
 // The second that text names, as randlist-find reads a time (local time
-// being the browser's zone), or NaN for none.
-double web_second(const char *text)
+// being the browser's zone), or NaN for none; a date alone as date asks
+// (0 none, 1 its first second, 2 its last: a window's ends).
+double web_second(const char *text, int date)
 {
 	std::int64_t t;
-	return timestamp_parse(text, &t) ? static_cast<double>(t) : std::nan("");
+	return timestamp_parse(text, &t, static_cast<timestamp_date>(date)) ? static_cast<double>(t) : std::nan("");
 }
 
 // The list that randlist writes in the clock second given, with LF line

@@ -415,6 +415,9 @@ USAGE = (b"usage: randlist-find [-j threads] [-L] [-a time] [-b time] [-c column
 BAD_TIME = (b"': expected Unix seconds, @seconds, or a date and time such as "
             b"2026-12-23T07:00:00Z, 2026-12-23 08:00:00+01:00 or 2026-12-23 08:00:00 (local time), within the "
             b"years 0000 to 9999 UTC; a local time that the clock skips needs its zone or offset\n")
+# -a and -b take a date alone too.
+BAD_WINDOW_TIME = BAD_TIME.replace(b" (local time), ", b" (local time), or a date alone such as 2026-12-23 "
+                                   b"(local) or 2026-12-23Z, ")
 SEED0_1 = b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n"
 
 
@@ -525,12 +528,13 @@ FIND = [
     ("24:00:00", ["-o", "2026-01-01T24:00:00Z"], 2, b"",
      b"randlist-find: invalid time '2026-01-01T24:00:00Z" + BAD_TIME),
     ("leap second", ["-b", "2016-12-31T23:59:60Z", "2FYPZPDTACLK"], 2, b"",
-     b"randlist-find: invalid time '2016-12-31T23:59:60Z" + BAD_TIME),
+     b"randlist-find: invalid time '2016-12-31T23:59:60Z" + BAD_WINDOW_TIME),
     ("offset past 23:59", ["-l", "2026-01-01T00:00:00+24:00"], 2, b"",
      b"randlist-find: invalid time '2026-01-01T00:00:00+24:00" + BAD_TIME),
     ("past 9999", ["-l", "9999-12-31T23:30:00-01:00"], 2, b"",
      b"randlist-find: invalid time '9999-12-31T23:30:00-01:00" + BAD_TIME),
     ("not a time", ["-l", "noon"], 2, b"", b"randlist-find: invalid time 'noon" + BAD_TIME),
+    ("-l takes no date alone", ["-l", "2026-03-01"], 2, b"", b"randlist-find: invalid time '2026-03-01" + BAD_TIME),
 ]
 
 
@@ -974,6 +978,8 @@ def find_when_cases():
     tokyo = formula_list(30452)[0]  # made at 13:11:16 in Tokyo on 2026-12-22: 1797945076 as if UTC
     autumn = formula_list(27048)[0]  # 02:30 in Berlin on 2026-10-25, read twice: 1792895400 as if UTC
     berlin = {"TZ": "Europe/Berlin"}
+    beirut = {"TZ": "Asia/Beirut"}
+    spring = [formula_list(20319)[0], formula_list(20320)[0]]
     return [
         # (label, environment, arguments, status, stdout, stderr)
         ("a window over a month", None, ["-a", "2026-01-01T00:00:00Z", "-b", "2026-01-31T23:59:59Z", "2FYPZPDTACLK"],
@@ -998,7 +1004,22 @@ def find_when_cases():
         ("a local time as PowerShell writes it", berlin, ["-b", "2026-12-22T15:03:07.0000000", "2FYPZPDTACLK"], 0,
          b"2FYPZPDTACLK 0 1 %s\n" % utc(latest(0, 1797948187)), b""),
         ("a local time that the clock skips", berlin, ["-b", "2026-03-29 02:30:00", "2FYPZPDTACLK"], 2, b"",
-         b"randlist-find: invalid time '2026-03-29 02:30:00" + BAD_TIME),
+         b"randlist-find: invalid time '2026-03-29 02:30:00" + BAD_WINDOW_TIME),
+        # A date alone: -a its first second, -b its last; minutes without
+        # seconds. Seed 65535's seconds are -1, 65535, ...
+        ("a day, dates alone in UTC", None, ["-a", "1970-01-01Z", "-b", "1970-01-01Z", "GOVMX3QQ7TI9"], 0,
+         b"GOVMX3QQ7TI9 65535 1 1970-01-01T18:12:15Z\n", b""),
+        ("a day, dates alone in local time", berlin, ["-a", "1970-01-01", "-b", "1970-01-01", "GOVMX3QQ7TI9"], 0,
+         b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\nGOVMX3QQ7TI9 65535 1 1970-01-01T18:12:15Z\n", b""),
+        # Beirut goes from 00:00 to 01:00 on 2026-03-29: 1774735200, seed
+        # 20320, is the day's first second, the one before the last of the
+        # day before.
+        ("a day whose midnight the clock skips", beirut, ["-a", "2026-03-29", "-b", "@1774735200", spring[1].decode()],
+         0, b"%s 20320 1 2026-03-28T22:00:00Z\n" % spring[1], b""),
+        ("the day before it", beirut, ["-a", "@1774735199", "-b", "2026-03-28", spring[0].decode()], 0,
+         b"%s 20319 1 2026-03-28T21:59:59Z\n" % spring[0], b""),
+        ("minutes without seconds", None, ["-b", "1970-01-01 18:13Z", "2FYPZPDTACLK"], 0,
+         b"2FYPZPDTACLK 0 1 1970-01-01T18:12:16Z\n", b""),
         ("a list from a local clock", {"TZ": "Asia/Tokyo"},
          ["-L", "-a", "2026-12-22 00:00:00", "-b", "2026-12-22 23:59:59", tokyo.decode()], 0,
          b"%s 30452 1 2026-12-22T13:11:16+09:00\n" % tokyo, b""),

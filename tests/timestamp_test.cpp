@@ -53,7 +53,8 @@ TEST(Timestamp, RejectsWhatIsNoTime)
 		     "0000-01-01T00:00:00+00:01", "9999-12-31T23:00:00-01:00", "@", "@@1", "@1.5",
 		     "@ 1", "@-62167219201", "1.5", "2026-01-01T00:00:00+01:00:60", "2026-01-01T00:00:00+01:00:",
 		     "2026-01-01T00:00:00+01:00:5", "2026-01-01T00:00:00+0100:00", "02026-01-01T00:00:00Z",
-		     "10000-01-01T14:00:00+14:00"}) {
+		     "10000-01-01T14:00:00+14:00", "2026-12-23", "2026-12-23Z", "2026-12-23 07:00.5Z",
+		     "2026-12-23 07:0Z", "2026-12-23 07:00:Z", "2026-12-23 7:00Z"}) {
 		std::int64_t t = 7;
 		EXPECT_FALSE(timestamp_parse(s, &t)) << '\'' << s << '\'';
 		EXPECT_EQ(t, 7) << s;
@@ -69,6 +70,8 @@ TEST(Timestamp, ReadsRfc3339AndAtSeconds)
 		std::int64_t t;
 	} const cases[] = {
 		{"2026-12-23T07:00:00+00:00", 1798009200},
+		{"2026-12-23 07:00Z", 1798009200},
+		{"2026-12-23T08:00+01:00", 1798009200},
 		{"2026-12-23T07:00:00-00:00", 1798009200},
 		{"2026-12-23 07:00:00Z", 1798009200},
 		{"2026-12-23t07:00:00z", 1798009200},
@@ -228,3 +231,34 @@ TEST_F(Zone, SecondsOfALocalClock)
 	EXPECT_EQ(got, (std::vector<std::int64_t>{1792888200, 1792891800}));
 }
 #endif
+
+TEST(Timestamp, ReadsADateAloneAsItsFirstOrLastSecond)
+{
+	struct {
+		const char *s;
+		std::int64_t first, last;
+	} const cases[] = {
+		{"1970-01-01Z", 0, 86399},
+		{"2026-12-23z", 1797984000, 1798070399},
+		{"2026-12-23+01:00", 1797980400, 1798066799},
+		{"2026-12-23-05:30", 1798003800, 1798090199},
+		{"0000-01-01Z", -62167219200, -62167132801},
+		{"9999-12-31Z", 253402214400, 253402300799},
+	};
+	for (const auto &c : cases) {
+		std::int64_t t = 7;
+		EXPECT_TRUE(timestamp_parse(c.s, &t, TIMESTAMP_DAY_FIRST)) << c.s;
+		EXPECT_EQ(t, c.first) << c.s;
+		EXPECT_TRUE(timestamp_parse(c.s, &t, TIMESTAMP_DAY_LAST)) << c.s;
+		EXPECT_EQ(t, c.last) << c.s;
+		EXPECT_FALSE(timestamp_parse(c.s, &t)) << c.s;
+	}
+	// A day part of which lies past the years 0000 to 9999 UTC, an
+	// impossible date, a fraction.
+	std::int64_t t = 7;
+	EXPECT_FALSE(timestamp_parse("0000-01-01+01:00", &t, TIMESTAMP_DAY_FIRST));
+	EXPECT_FALSE(timestamp_parse("9999-12-31-01:00", &t, TIMESTAMP_DAY_LAST));
+	EXPECT_FALSE(timestamp_parse("2026-02-29Z", &t, TIMESTAMP_DAY_FIRST));
+	EXPECT_FALSE(timestamp_parse("2026-12-23.5Z", &t, TIMESTAMP_DAY_FIRST));
+	EXPECT_EQ(t, 7);
+}

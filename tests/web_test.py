@@ -221,8 +221,15 @@ def check_choices(driver):
     if driver.find_element(By.ID, "window-status").text != why or \
             driver.find_element(By.ID, "find-status").text != why:
         fail("a window that ends before it starts: " + driver.find_element(By.ID, "window-status").text)
+    # Dates alone: the first second of the first day to the last of the
+    # last; seed 65535's seconds are -1, 65535, ...
+    driver.execute_script("document.getElementById('from').value = '1970-01-01Z'; "
+                          "document.getElementById('to').value = '1970-01-01Z'")
+    find_text(driver, "GOVMX3QQ7TI9\n")
+    if answers(driver) != [("1", "GOVMX3QQ7TI9", "found", "65535", "1", "1970-01-01T18:12:15Z")]:
+        fail(f"a window of dates alone: {answers(driver)}")
     driver.execute_script("document.getElementById('from').value = ''; document.getElementById('to').value = ''")
-    print("ok a typed time selects its choice; a backward window refused")
+    print("ok a typed time selects its choice; a backward window refused; dates alone")
 
 
 def check_workers(driver, page):

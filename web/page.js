@@ -308,8 +308,9 @@ function windowEnds(done) {
     done(null);
   };
   $("window-status").textContent = "";
-  ask("second", { text: from || "@0" }, function (a) {
-    ask("second", { text: to || "@" + now }, function (b) {
+  // A date alone is its first second, then its last.
+  ask("second", { text: from || "@0", date: 1 }, function (a) {
+    ask("second", { text: to || "@" + now, date: 2 }, function (b) {
       if ((from && isNaN(a.second)) || isNaN(b.second))
         return refuse("A time of the window is no date and time.");
       if (from && a.second > b.second)

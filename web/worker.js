@@ -45,7 +45,7 @@ function into(room, bytes) {
 
 var kinds = {
   second: function (m) {
-    var p = text(m.text), second = Module._web_second(p);
+    var p = text(m.text), second = Module._web_second(p, m.date || 0);
     Module._free(p);
     return { second: second };
   },
