@@ -30,7 +30,7 @@ struct option_spec {
 // after its others.
 constexpr option_spec OPTIONS[] = {
 	{'j', "threads", in(MODE_SEARCH), false, false},
-	{'L', nullptr, in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
+	{'L', nullptr, in(MODE_SEARCH) | in(MODE_LIST) | in(MODE_OVERLAP), false, false},
 	{'a', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'b', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'c', "column", in(MODE_SEARCH), false, false},

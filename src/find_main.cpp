@@ -27,6 +27,7 @@
 #include "read.h"
 #include "report.h"
 #include "window.h"
+#include "zone.h"
 
 #ifndef RANDLIST_VERSION
 #error "RANDLIST_VERSION, the project's version, comes from the build"
@@ -162,7 +163,9 @@ int search()
 
 int write_list()
 {
-	list_make(list, static_cast<std::uint16_t>(given.mode_time));
+	// A local clock's reading at that instant gives the seed.
+	std::int64_t reading = given.mode_time + (given.local ? zone_offset(given.mode_time) : 0);
+	list_make(list, static_cast<std::uint16_t>(reading));
 	output_whole(list, sizeof list);
 	return output_close() ? 0 : EXIT_LIST_WRITE;
 }

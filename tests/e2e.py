@@ -409,7 +409,7 @@ def program_name():
 B = ["-b", "2026-01-01T00:00:00Z"]
 USAGE = (b"usage: randlist-find [-j threads] [-L] [-a time] [-b time] [-c column] [-d char] [-F format] "
          b"[-f file]... [code ...]\n"
-         b"       randlist-find -l time\n"
+         b"       randlist-find [-L] -l time\n"
          b"       randlist-find [-L] [-a time] [-b time] [-F format] -o time\n"
          b"       randlist-find -h | -V\n")
 BAD_TIME = (b"': expected Unix seconds, @seconds, or a date and time such as "
@@ -977,6 +977,7 @@ def find_when_cases():
     jan = (1767225600, 1769903999)  # 2026-01-01T00:00:00Z to 2026-01-31T23:59:59Z
     tokyo = formula_list(30452)[0]  # made at 13:11:16 in Tokyo on 2026-12-22: 1797945076 as if UTC
     autumn = formula_list(27048)[0]  # 02:30 in Berlin on 2026-10-25, read twice: 1792895400 as if UTC
+    tokyo_list = b"500\n" + b"".join(c + b"\n" for c in formula_list(30452))
     berlin = {"TZ": "Europe/Berlin"}
     beirut = {"TZ": "Asia/Beirut"}
     spring = [formula_list(20319)[0], formula_list(20320)[0]]
@@ -1023,6 +1024,11 @@ def find_when_cases():
         ("a list from a local clock", {"TZ": "Asia/Tokyo"},
          ["-L", "-a", "2026-12-22 00:00:00", "-b", "2026-12-22 23:59:59", tokyo.decode()], 0,
          b"%s 30452 1 2026-12-22T13:11:16+09:00\n" % tokyo, b""),
+        # The list that Tokyo's clock wrote at 13:11:16, by its local reading
+        # and by the instant.
+        ("-L -l: the list a local clock made", {"TZ": "Asia/Tokyo"}, ["-L", "-l", "2026-12-22 13:11:16"], 0,
+         tokyo_list, b""),
+        ("-L -l at an instant", {"TZ": "Asia/Tokyo"}, ["-L", "-l", "@1797912676"], 0, tokyo_list, b""),
         ("a one-second window", None, ["-a", "@65536", "-b", "@65536", "2FYPZPDTACLK"], 0,
          b"2FYPZPDTACLK 0 1 1970-01-01T18:12:16Z\n", b""),
         # Tokyo's 13:11:16 is 1797912676; a window of that second alone, and
