@@ -31,6 +31,7 @@ struct option_spec {
 constexpr option_spec OPTIONS[] = {
 	{'j', "threads", in(MODE_SEARCH), false, false},
 	{'L', nullptr, in(MODE_SEARCH) | in(MODE_LIST) | in(MODE_OVERLAP), false, false},
+	{'z', nullptr, in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'a', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'b', "time", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'c', "column", in(MODE_SEARCH), false, false},
@@ -120,6 +121,9 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 		return parse_time(arg, &a->start, p, TIMESTAMP_DAY_FIRST) ? ARGS_OK : ARGS_INVALID;
 	case 'L':
 		a->local = true;
+		return ARGS_OK;
+	case 'z':
+		a->zoned = true;
 		return ARGS_OK;
 	case 'b':
 		a->has_base = true;

@@ -31,6 +31,7 @@ struct args {
 	char separator;            // -d, or 0 to find it
 	args_format format;        // -F
 	bool local;                // -L
+	bool zoned;                // -z
 };
 
 enum args_status {

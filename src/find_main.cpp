@@ -64,7 +64,7 @@ overlap overlaps[OVERLAP_MAX];
 
 timestamp_window window()
 {
-	return {given.has_start, given.start, given.base, given.local};
+	return {given.has_start, given.start, given.base, given.local, given.local || given.zoned};
 }
 
 // The sources with each file's wildcards expanded, where the platform

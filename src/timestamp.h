@@ -36,11 +36,13 @@ std::int64_t timestamp_latest(std::int64_t t, std::uint16_t seed);
 // Which seconds count for a list: every second from start to end that
 // gives its seed where has_start is set, else the latest at or before
 // end; read on a clock that showed UTC, or local time where local is set
-// (as DOS's does), whose reading's low 16 bits were the seed.
+// (as DOS's does), whose reading's low 16 bits were the seed; each
+// shown in UTC, or as local time with its offset where shown_local is
+// set.
 struct timestamp_window {
 	bool has_start;
 	std::int64_t start, end;
-	bool local;
+	bool local, shown_local;
 };
 
 // Appends the seconds of the window that give seed to *out, earliest first.

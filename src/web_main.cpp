@@ -104,7 +104,7 @@ void json_put(std::string *out, const std::string &cell)
 timestamp_window window(double start, double end)
 {
 	bool has_start = !std::isnan(start);
-	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false};
+	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false, false};
 }
 
 // The page solves a few codes in one worker, and shares more among the

@@ -38,7 +38,7 @@ window_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 		auto k = static_cast<std::size_t>(b);
 		std::size_t end = r.start[std::min(seeds.size(), (k + 1) * BLOCK)];
 		for (std::size_t i = r.start[k * BLOCK]; i < end; i++)
-			(w.local ? timestamp_format_local : timestamp_format)(seconds[i], &r.text[i * TIMESTAMP_SIZE]);
+			(w.shown_local ? timestamp_format_local : timestamp_format)(seconds[i], &r.text[i * TIMESTAMP_SIZE]);
 	});
 	// Many places find their seed's seconds by seed rather than by a
 	// search; a few do not need the table.

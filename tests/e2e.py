@@ -407,10 +407,10 @@ def program_name():
 # no code with another list, come from a separate program that made all
 # 65,536 lists once.
 B = ["-b", "2026-01-01T00:00:00Z"]
-USAGE = (b"usage: randlist-find [-j threads] [-L] [-a time] [-b time] [-c column] [-d char] [-F format] "
+USAGE = (b"usage: randlist-find [-j threads] [-L] [-z] [-a time] [-b time] [-c column] [-d char] [-F format] "
          b"[-f file]... [code ...]\n"
          b"       randlist-find [-L] -l time\n"
-         b"       randlist-find [-L] [-a time] [-b time] [-F format] -o time\n"
+         b"       randlist-find [-L] [-z] [-a time] [-b time] [-F format] -o time\n"
          b"       randlist-find -h | -V\n")
 BAD_TIME = (b"': expected Unix seconds, @seconds, or a date and time such as "
             b"2026-12-23T07:00:00Z, 2026-12-23 08:00:00+01:00 or 2026-12-23 08:00:00 (local time), within the "
@@ -1029,6 +1029,14 @@ def find_when_cases():
         ("-L -l: the list a local clock made", {"TZ": "Asia/Tokyo"}, ["-L", "-l", "2026-12-22 13:11:16"], 0,
          tokyo_list, b""),
         ("-L -l at an instant", {"TZ": "Asia/Tokyo"}, ["-L", "-l", "@1797912676"], 0, tokyo_list, b""),
+        # -z: the same instants as local time with its offset, in every form.
+        ("-z: local time with its offset", berlin, ["-z", "-b", "0", "Y61XK8TLPEEE"], 0,
+         b"Y61XK8TLPEEE 23912 2 1969-12-31T13:26:16+01:00\nY61XK8TLPEEE 25844 1 1969-12-31T13:58:28+01:00\n", b""),
+        ("-z in a spreadsheet's rows", berlin, ["-z", "-b", "0", "-F", "csv", "2FYPZPDTACLK"], 0,
+         CSV_HEAD + b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T01:00:00+01:00\r\n", b""),
+        ("-z with -o", {"TZ": "Asia/Tokyo"}, ["-z", "-b", "0", "-o", "23912"], 0,
+         b"25844 1969-12-31T21:58:28+09:00 499 1\n", b""),
+        ("-z with -l", None, ["-z", "-l", "0"], 2, b"", usage_error(b"-z has no meaning with -l")),
         ("a one-second window", None, ["-a", "@65536", "-b", "@65536", "2FYPZPDTACLK"], 0,
          b"2FYPZPDTACLK 0 1 1970-01-01T18:12:16Z\n", b""),
         # Tokyo's 13:11:16 is 1797912676; a window of that second alone, and

@@ -35,7 +35,7 @@ TEST(Report, RowsPastFourBillion)
 	find_keys keys = find_unique(&read, 1, &of_read);
 	std::vector<find_place> places;
 	find_all(find_solve, keys.keys, 1, &places);
-	window_seconds when = window_keep_places(&places, {false, 0, 0, false}, 1);
+	window_seconds when = window_keep_places(&places, {false, 0, 0, false, false}, 1);
 	written.clear();
 	report_counts n = report_rows(rows, {{"big.txt", true}}, keys, of_read, places, when, 1, keep);
 	EXPECT_EQ(written, "source,row,text,code,status,seed,entry,second\r\n"

@@ -135,18 +135,18 @@ TEST(Timestamp, LatestSecondOfASeed)
 TEST(Timestamp, SecondsOfASeedInAWindow)
 {
 	std::vector<std::int64_t> got;
-	timestamp_seconds(0, {true, 1767225600, 1769903999, false}, &got);
+	timestamp_seconds(0, {true, 1767225600, 1769903999, false, false}, &got);
 	ASSERT_EQ(got.size(), 41u);
 	EXPECT_EQ(got.front(), 1767243776);
 	EXPECT_EQ(got.back(), 1767243776 + 40 * 65536);
 	got.clear();
-	timestamp_seconds(0, {true, 65536, 131072, false}, &got);
+	timestamp_seconds(0, {true, 65536, 131072, false, false}, &got);
 	EXPECT_EQ(got, (std::vector<std::int64_t>{65536, 131072}));
 	got.clear();
-	timestamp_seconds(0, {true, 65537, 131071, false}, &got);
+	timestamp_seconds(0, {true, 65537, 131071, false, false}, &got);
 	EXPECT_TRUE(got.empty());
 	got.clear();
-	timestamp_seconds(1, {false, 0, 0, false}, &got);
+	timestamp_seconds(1, {false, 0, 0, false, false}, &got);
 	EXPECT_EQ(got, (std::vector<std::int64_t>{-65535}));
 }
 
@@ -218,16 +218,16 @@ TEST_F(Zone, SecondsOfALocalClock)
 	// clock read 1797945076 as if UTC, seed 30452, at 04:11:16Z.
 	use("Asia/Tokyo");
 	std::vector<std::int64_t> got;
-	timestamp_seconds(30452, {true, 1797945076 - 32400 - 3600, 1797945076 - 32400 + 3600, true}, &got);
+	timestamp_seconds(30452, {true, 1797945076 - 32400 - 3600, 1797945076 - 32400 + 3600, true, true}, &got);
 	EXPECT_EQ(got, (std::vector<std::int64_t>{1797945076 - 32400}));
 	got.clear();
-	timestamp_seconds(30452, {false, 0, 1797945076 - 32400, true}, &got);
+	timestamp_seconds(30452, {false, 0, 1797945076 - 32400, true, true}, &got);
 	EXPECT_EQ(got, (std::vector<std::int64_t>{1797945076 - 32400}));
 	// Berlin reads 02:30 twice on 25 October 2026 (1792895400 as if UTC,
 	// seed 27048): two seconds, an hour apart.
 	use("Europe/Berlin");
 	got.clear();
-	timestamp_seconds(27048, {true, 1792880000, 1792900000, true}, &got);
+	timestamp_seconds(27048, {true, 1792880000, 1792900000, true, true}, &got);
 	EXPECT_EQ(got, (std::vector<std::int64_t>{1792888200, 1792891800}));
 }
 #endif
