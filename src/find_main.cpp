@@ -104,6 +104,15 @@ const find_method *forced_way()
 	return m;
 }
 
+// Said once, and the answer still written: a spreadsheet would drop the
+// rest without a word.
+void too_many(std::size_t rows, const char *what)
+{
+	if (rows > REPORT_SHEET_ROWS)
+		diag("the answer has %s %s, more than the %s rows a spreadsheet holds", std::to_string(rows).c_str(), what,
+			std::to_string(REPORT_SHEET_ROWS).c_str());
+}
+
 int search()
 {
 	const find_method *forced = forced_way();
@@ -142,18 +151,23 @@ int search()
 			find_all(way, keys.keys, given.threads, &places);
 		// A place with no second in the window is none.
 		window_seconds when = window_keep_places(&places, window(), given.threads);
+		too_many(report_rows_count(input.rows, keys.keys.size(), of_read, places, when), "rows");
 		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads, output_put).missing > 0;
 		ok &= output_close();
 	} else {
-		// Written a part at a time, as the search gives them.
+		// Written a part at a time, as the search gives them: their lines
+		// counted as they come, and told once all have.
 		std::unique_ptr<std::atomic<bool>[]> found = find_marks(keys.keys.size(), given.threads);
+		std::size_t lines = 0;
 		if (!keys.keys.empty())
 			way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
 				window_seconds when = window_keep_places(part, window(), given.threads);
+				lines += report_places_count(*part, when);
 				find_mark(*part, found.get(), given.threads);
 				report_places(*part, when, given.threads, output_put);
 			});
 		ok &= output_close();
+		too_many(lines, "lines");
 		missing = report_missing(keys, read, found.get(), given.threads, diag_put);
 	}
 	// An input with nothing meant as a code has nothing found.

@@ -57,6 +57,16 @@ report_counts report_rows(const std::vector<read_row> &rows, const std::vector<r
 	const find_keys &keys, const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places,
 	const window_seconds &when, int threads, report_sink sink);
 
+// How many lines report_places writes for places, and how many rows
+// report_rows writes, its header among them: counted before they are
+// written, to say when they are more than a spreadsheet holds.
+std::size_t report_places_count(const std::vector<find_place> &places, const window_seconds &when);
+std::size_t report_rows_count(const std::vector<read_row> &rows, std::size_t keys,
+	const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places, const window_seconds &when);
+
+// The most rows a spreadsheet holds, its header's among them.
+constexpr std::size_t REPORT_SHEET_ROWS = 1 << 20;
+
 // "seed time shared offset" for each of n overlaps and each of its
 // seed's seconds, or "seed,second,shared,offset" rows after a header row
 // where csv is set.

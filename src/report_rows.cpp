@@ -152,3 +152,30 @@ report_counts report_rows(const std::vector<read_row> &rows, const std::vector<r
 	return sum(count);
 }
 
+std::size_t report_places_count(const std::vector<find_place> &places, const window_seconds &when)
+{
+	std::size_t n = 0;
+	for (const find_place &p : places) {
+		std::uint32_t first, last;
+		window_range(when, p.seed, &first, &last);
+		n += last - first;
+	}
+	return n;
+}
+
+std::size_t report_rows_count(const std::vector<read_row> &rows, std::size_t keys,
+	const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places, const window_seconds &when)
+{
+	// A code's rows are its places' seconds, or one that says it is in no
+	// list; every other row read is one.
+	std::vector<std::size_t> of_key(keys);
+	for (const find_place &p : places) {
+		std::uint32_t first, last;
+		window_range(when, p.seed, &first, &last);
+		of_key[p.key_index] += last - first;
+	}
+	std::size_t n = 1, code = 0;
+	for (const read_row &r : rows)
+		n += r.status == READ_CODE ? std::max<std::size_t>(1, of_key[of_read[code++]]) : 1;
+	return n;
+}

@@ -1067,6 +1067,28 @@ def test_find_when():
         expect(label, run(args, env=env), status, out, err)
 
 
+def test_find_sheet_rows():
+    """An answer of more rows than a spreadsheet holds (1,048,576, the
+    header's among them) says so once on standard error, and is written
+    whole: seed 0's seconds from 0 on, K of them, one a line or a row."""
+    limit = 1 << 20
+    for label, k, csv in (("a text answer of as many lines as a spreadsheet holds", limit, False),
+                          ("one line more", limit + 1, False),
+                          ("a spreadsheet's rows, the header among them, as many as it holds", limit - 1, True),
+                          ("one row more", limit, True)):
+        if not chosen(label, LINUX):
+            continue
+        args = ["-a", "@0", "-b", "@%d" % ((k - 1) * 65536), "2FYPZPDTACLK"] + (["-F", "csv"] if csv else [])
+        status, out, err = run(args)
+        rows = out.count(b"\n")
+        want = k + csv
+        warning = (b"randlist-find: the answer has %d %s, more than the %d rows a spreadsheet holds\n"
+                   % (want, b"rows" if csv else b"lines", limit)) if want > limit else b""
+        if status != 0 or rows != want or err != warning:
+            fail(f"{label}: status {status}, {rows} rows, stderr {err!r}; expected {want} and {warning!r}")
+        print("ok", label)
+
+
 def test_find_list():
     """-l gives the pinned lists, and the list randlist wrote in that second."""
     if chosen("pinned lists"):
@@ -1137,6 +1159,7 @@ GROUPS = {
     "find_limits": test_find_limits,
     "find_csv": test_find_csv,
     "find_when": test_find_when,
+    "find_sheet_rows": test_find_sheet_rows,
 }
 
 
