@@ -168,7 +168,9 @@ int search()
 			});
 		ok &= output_close();
 		too_many(lines, "lines");
-		missing = report_missing(keys, read, found.get(), given.threads, diag_put);
+		// Codes a slip away from those not found, where some are found.
+		std::vector<typo> typos = typos_find(keys.keys, found.get(), window(), given.threads);
+		missing = report_missing(keys, read, found.get(), typos, given.threads, diag_put);
 	}
 	// An input with nothing meant as a code has nothing found.
 	missing |= input.meant == 0;

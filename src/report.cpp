@@ -90,8 +90,8 @@ std::unique_ptr<std::uint32_t[]> missing_by_order(const find_keys &keys, std::si
 
 }
 
-bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found, int threads,
-	report_sink sink)
+bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found,
+	const std::vector<typo> &typos, int threads, report_sink sink)
 {
 	if (sink == nullptr)
 		return !std::all_of(found, found + keys.keys.size(),
@@ -105,11 +105,28 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<b
 			__builtin_prefetch(&keys.keys[by_order[i + AHEAD]]);
 		if (by_order[i] == NONE)
 			return;
-		constexpr char NOT_FOUND[] = ": not found\n";
-		char *at = diag_prefix(lines_room(text, diag_prefix_size() + LINE_LENGTH + sizeof NOT_FOUND));
-		at = lines_code(at, keys.keys[by_order[i]]);
+		constexpr char NOT_FOUND[] = ": not found";
+		std::uint32_t k = by_order[i];
+		auto slips = std::equal_range(typos.begin(), typos.end(), typo{k, 0},
+			[](const typo &a, const typo &b) { return a.key_index < b.key_index; });
+		std::size_t n = static_cast<std::size_t>(slips.second - slips.first);
+		char *at = diag_prefix(lines_room(text, diag_prefix_size() + LINE_LENGTH + sizeof NOT_FOUND +
+			sizeof " (did you mean ?)" + n * (LINE_LENGTH + sizeof " or ")));
+		at = lines_code(at, keys.keys[k]);
 		std::memcpy(at, NOT_FOUND, sizeof NOT_FOUND - 1);
-		lines_done(text, at + sizeof NOT_FOUND - 1);
+		at += sizeof NOT_FOUND - 1;
+		for (auto t = slips.first; t != slips.second; t++) {
+			// "A", "A or B", "A, B or C".
+			const char *before = t == slips.first ? " (did you mean " : t + 1 == slips.second ? " or " : ", ";
+			at = std::copy(before, before + std::strlen(before), at);
+			at = lines_code(at, t->suggest);
+		}
+		if (n > 0) {
+			*at++ = '?';
+			*at++ = ')';
+		}
+		*at++ = '\n';
+		lines_done(text, at);
 	}, [&](const std::string &text) {
 		sink(text.data(), text.size());
 		missing |= !text.empty();

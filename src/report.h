@@ -14,6 +14,7 @@
 #include "lines.h"
 #include "overlap.h"
 #include "read.h"
+#include "typos.h"
 #include "window.h"
 
 // Where a report's text goes, a piece at a time, in order: output_put
@@ -40,9 +41,10 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 
 // "program: code: not found", in diag's shape, for each key not marked in
 // found, in the order in which the codes first came among the codes
-// read. Whether there were any.
-bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found, int threads,
-	report_sink sink);
+// read, with " (did you mean CODE?)" where typos, by key index, has
+// codes a slip away from it. Whether there were any.
+bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found,
+	const std::vector<typo> &typos, int threads, report_sink sink);
 
 // The rows report_rows wrote of each status, and in all.
 struct report_counts {

@@ -477,6 +477,10 @@ FIND = [
     ("control characters and a long line, escaped and cut", ["A\x01B\\C\x1b[31m\x7f", "X" * 41], 2, b"",
      invalid(b"A\\x01B\\\\C\\x1b[31m\\x7f") + invalid(b"X" * 40 + b"...")),
     ("blanks and the count line, as in a list", ["-b", "0", " 2FYPZPDTACLK\t", "500"], 0, SEED0_1, b""),
+    ("codes a slip from one in a list: offered", ["-b", "0", "2FYPZPDTACIK", "F2YPZPDTACLK", "ZZZZZZZZZZZ0"], 1,
+     b"", b"randlist-find: 2FYPZPDTACIK: not found (did you mean 2FYPZPDTACLK?)\n"
+     b"randlist-find: F2YPZPDTACLK: not found (did you mean 2FYPZPDTACLK?)\n"
+     b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
     ("a code given 1000 times, reported once", ["-b", "0"] + ["2FYPZPDTACLK"] * 1000, 0, SEED0_1, b""),
     ("-o ahead", B + ["-o", "23912"], 0, b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
     ("-o behind, ISO time", B + ["-o", "1970-01-01T07:10:44Z"], 0,

@@ -11,6 +11,7 @@
 
 #include "code.h"
 #include "find.h"
+#include "typos.h"
 #include "overlap.h"
 #include "random.h"
 #include "tune.h"
@@ -445,4 +446,56 @@ TEST(Find, OverlapsOfAllLists)
 	}
 	EXPECT_EQ(pairs, 2 * 980);
 	EXPECT_EQ(large, 2 * 203);
+}
+
+TEST(Find, SlipsOfACode)
+{
+	// Made here from the code's text: each symbol as each other of its
+	// group, each unlike pair of neighbours swapped.
+	const std::string code = "2FYPZPDTACLK";
+	const std::string groups[] = {"O0QD", "I1L", "S5", "B8", "Z2", "G6", "UV"};
+	std::vector<std::string> want;
+	for (std::size_t i = 0; i < code.size(); i++)
+		for (const std::string &g : groups)
+			if (g.find(code[i]) != std::string::npos)
+				for (char c : g)
+					if (c != code[i])
+						want.push_back(code.substr(0, i) + c + code.substr(i + 1));
+	for (std::size_t i = 0; i + 1 < code.size(); i++)
+		if (code[i] != code[i + 1])
+			want.push_back(code.substr(0, i) + code[i + 1] + code[i] + code.substr(i + 2));
+	std::vector<std::uint64_t> slips;
+	typos_of(code_key(code.data()), &slips);
+	std::vector<std::string> got;
+	for (std::uint64_t k : slips) {
+		char text[LINE_LENGTH];
+		code_text(k, text);
+		got.emplace_back(text, LINE_LENGTH);
+	}
+	std::sort(want.begin(), want.end());
+	std::sort(got.begin(), got.end());
+	EXPECT_EQ(got, want);
+	EXPECT_EQ(got.size(), 7u + 11u); // 2, Z, D three times, L twice; no like neighbours
+}
+
+TEST(Find, OffersTheCodesASlipAwayThatAreFound)
+{
+	// Seed 0's first code with L read as I, its first two swapped, and a
+	// code with no found slip; a code found is offered nothing.
+	std::vector<std::uint64_t> keys;
+	for (const char *c : {"2FYPZPDTACIK", "F2YPZPDTACLK", "ZZZZZZZZZZZ0", "2FYPZPDTACLK"})
+		keys.push_back(code_key(c));
+	std::sort(keys.begin(), keys.end());
+	std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[keys.size()]);
+	for (std::size_t i = 0; i < keys.size(); i++)
+		found[i] = keys[i] == code_key("2FYPZPDTACLK");
+	std::vector<typo> got = typos_find(keys, found.get(), {false, 0, 0, false, false}, 2);
+	ASSERT_EQ(got.size(), 2u);
+	for (const typo &t : got) {
+		EXPECT_EQ(t.suggest, code_key("2FYPZPDTACLK"));
+		EXPECT_NE(keys[t.key_index], code_key("ZZZZZZZZZZZ0"));
+	}
+	EXPECT_LT(got[0].key_index, got[1].key_index);
+	// Seed 0's second only where the window holds no second of seed 0.
+	EXPECT_TRUE(typos_find(keys, found.get(), {true, 1, 65535, false, false}, 2).empty());
 }

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -5,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "code.h"
+#include "diag.h"
 #include "find.h"
 #include "report.h"
 #include "window.h"
+
+// The messages' program, as randlist-find names itself.
+const char diag_program[] = "randlist-find";
 
 namespace {
 
@@ -44,4 +49,24 @@ TEST(Report, RowsPastFourBillion)
 	EXPECT_EQ(n.rows, 2u);
 	EXPECT_EQ(n.found, 1u);
 	EXPECT_EQ(n.invalid, 1u);
+}
+
+TEST(Report, SlipsJoinedInWords)
+{
+	// Codes not found with none, one, two and three codes a slip away,
+	// by the order they were read in.
+	std::vector<std::uint64_t> read;
+	for (const char *c : {"ZZZZZZZZZZZ0", "ZZZZZZZZZZZ1", "ZZZZZZZZZZZ2", "ZZZZZZZZZZZ3"})
+		read.push_back(code_key(c));
+	find_keys keys = find_unique(&read, 1);
+	std::atomic<bool> found[4] = {};
+	auto key = [](const char *c) { return code_key(c); };
+	std::vector<typo> typos = {{1, key("AAAAAAAAAAAA")}, {2, key("AAAAAAAAAAAA")}, {2, key("BBBBBBBBBBBB")},
+		{3, key("AAAAAAAAAAAA")}, {3, key("BBBBBBBBBBBB")}, {3, key("CCCCCCCCCCCC")}};
+	written.clear();
+	EXPECT_TRUE(report_missing(keys, 4, found, typos, 1, keep));
+	EXPECT_EQ(written, "randlist-find: ZZZZZZZZZZZ0: not found\n"
+			   "randlist-find: ZZZZZZZZZZZ1: not found (did you mean AAAAAAAAAAAA?)\n"
+			   "randlist-find: ZZZZZZZZZZZ2: not found (did you mean AAAAAAAAAAAA or BBBBBBBBBBBB?)\n"
+			   "randlist-find: ZZZZZZZZZZZ3: not found (did you mean AAAAAAAAAAAA, BBBBBBBBBBBB or CCCCCCCCCCCC?)\n");
 }

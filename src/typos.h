@@ -1,0 +1,31 @@
+// Codes a slip away from a code not found: a symbol read as one that
+// looks like it, or two neighbours swapped, offered where the search
+// finds them.
+#ifndef TYPOS_H
+#define TYPOS_H
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "find.h"
+#include "timestamp.h"
+
+// Appends the keys one slip from key: each symbol as each of its
+// look-alikes (O 0 Q D, I 1 L, S 5, B 8, Z 2, G 6, U V), and each pair of
+// unlike neighbours swapped.
+void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out);
+
+// A key not found, and a key one slip from it that is found.
+struct typo {
+	std::uint32_t key_index;
+	std::uint64_t suggest;
+};
+
+// For the keys not marked in found, the keys one slip from each that the
+// search finds in window w, by key_index then suggestion, on up to
+// threads threads.
+std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
+	const timestamp_window &w, int threads);
+
+#endif
