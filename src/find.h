@@ -19,6 +19,12 @@ struct find_place {
 	std::uint16_t entry;
 };
 
+// The order in which a search gives its places: by seed, then entry.
+inline bool find_place_before(const find_place &a, const find_place &b)
+{
+	return a.seed != b.seed ? a.seed < b.seed : a.entry < b.entry;
+}
+
 // Takes a part of a search's places; it may empty *part.
 using find_take = std::function<void(std::vector<find_place> *part)>;
 

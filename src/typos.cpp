@@ -21,20 +21,28 @@ struct alikes {
 	std::uint32_t n[ALPHABET_SIZE], of[ALPHABET_SIZE][3];
 };
 
-alikes make_alikes()
+constexpr std::uint32_t index_of(char c)
+{
+	std::uint32_t i = 0;
+	while (ALPHABET[i] != c)
+		i++;
+	return i;
+}
+
+constexpr alikes make_alikes()
 {
 	alikes a{};
 	for (const char *group : LOOK_ALIKE)
 		for (const char *c = group; *c != '\0'; c++)
 			for (const char *other = group; *other != '\0'; other++)
 				if (other != c) {
-					auto i = static_cast<std::size_t>(code_index(static_cast<unsigned char>(*c)));
-					a.of[i][a.n[i]++] = static_cast<std::uint32_t>(code_index(static_cast<unsigned char>(*other)));
+					std::uint32_t i = index_of(*c);
+					a.of[i][a.n[i]++] = index_of(*other);
 				}
 	return a;
 }
 
-const alikes ALIKES = make_alikes();
+constexpr alikes ALIKES = make_alikes();
 
 // Where a chunk of codes not found has its candidates found, made a
 // share a thread. They are solved for, whatever their number: nearly
@@ -90,14 +98,16 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 {
 	std::vector<typo> out;
 	std::vector<std::uint32_t> missing;
-	for (std::size_t k = 0; k <= keys.size(); k++) {
-		if (missing.size() == MISSING_AT_ONCE || (k == keys.size() && !missing.empty())) {
+	for (std::size_t k = 0; k < keys.size(); k++) {
+		if (!found[k].load(std::memory_order_relaxed))
+			missing.push_back(static_cast<std::uint32_t>(k));
+		if (missing.size() == MISSING_AT_ONCE) {
 			find_chunk(keys, missing, w, threads, &out);
 			missing.clear();
 		}
-		if (k < keys.size() && !found[k].load(std::memory_order_relaxed))
-			missing.push_back(static_cast<std::uint32_t>(k));
 	}
+	if (!missing.empty())
+		find_chunk(keys, missing, w, threads, &out);
 	std::sort(out.begin(), out.end(), [](const typo &a, const typo &b) {
 		return a.key_index != b.key_index ? a.key_index < b.key_index : a.suggest < b.suggest;
 	});

@@ -285,11 +285,8 @@ const char *web_report(double start, double end)
 			return (answer = report_why(p, search.column.c_str())).c_str();
 	summary[6] = 1;
 	// Solving's parts, joined, are by code, the pass's by seed already.
-	auto before = [](const find_place &a, const find_place &b) {
-		return a.seed != b.seed ? a.seed < b.seed : a.entry < b.entry;
-	};
-	if (!std::is_sorted(search.places.begin(), search.places.end(), before))
-		std::sort(search.places.begin(), search.places.end(), before);
+	if (!std::is_sorted(search.places.begin(), search.places.end(), find_place_before))
+		std::sort(search.places.begin(), search.places.end(), find_place_before);
 	window_seconds when = window_keep_places(&search.places, window(start, end), 1);
 	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, put_answer));
 	return answer.c_str();

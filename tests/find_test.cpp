@@ -316,9 +316,7 @@ void solve_in_parts(const std::vector<std::uint64_t> &keys, int, const find_take
 	std::vector<find_place> places;
 	for (int part = 0; part < pass_parts; part++)
 		find_solve_part(keys, part, pass_parts, &places);
-	std::sort(places.begin(), places.end(), [](const find_place &a, const find_place &b) {
-		return a.seed != b.seed ? a.seed < b.seed : a.entry < b.entry;
-	});
+	std::sort(places.begin(), places.end(), find_place_before);
 	take(&places);
 }
 
