@@ -38,6 +38,7 @@ constexpr option_spec OPTIONS[] = {
 	{'d', "char", in(MODE_SEARCH), false, false},
 	{'F', "format", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'f', "file", in(MODE_SEARCH), false, true},
+	{'r', "batch", in(MODE_SEARCH), false, true},
 	{'l', "time", in(MODE_LIST), true, false},
 	{'o', "time", in(MODE_OVERLAP), true, false},
 	{'h', nullptr, in(MODE_INFO), true, true},
@@ -144,11 +145,16 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 			a->format = FORMAT_TEXT;
 		else if (std::strcmp(arg, "csv") == 0)
 			a->format = FORMAT_CSV;
+		else if (std::strcmp(arg, "summary") == 0)
+			a->format = FORMAT_SUMMARY;
 		else
-			return fail(p, ARGS_USAGE, std::string("invalid format '") + arg + "': expected text or csv");
+			return fail(p, ARGS_USAGE, std::string("invalid format '") + arg + "': expected text, csv or summary");
 		return ARGS_OK;
 	case 'f':
 		a->sources.push_back({arg, true});
+		return ARGS_OK;
+	case 'r':
+		a->batches.push_back(arg);
 		return ARGS_OK;
 	case 'h':
 		return ARGS_HELP;
@@ -200,6 +206,9 @@ args_status check(parse *p)
 	for (int i = 0; i < OPTION_COUNT; i++)
 		if (p->given[i] && !(OPTIONS[i].modes & in(a->mode)))
 			return fail(p, ARGS_USAGE, flag(OPTIONS[i]) + " has no meaning with " + flag(*p->selected));
+	// A summary is of codes looked up.
+	if (a->format == FORMAT_SUMMARY)
+		return fail(p, ARGS_USAGE, "-F summary has no meaning with " + flag(*p->selected));
 	return ARGS_OK;
 }
 

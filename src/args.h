@@ -15,12 +15,14 @@ enum args_mode { MODE_SEARCH, MODE_LIST, MODE_OVERLAP, MODE_INFO, MODE_COUNT };
 // The most threads -j takes.
 constexpr int ARGS_THREADS_MAX = 1024;
 
-// How places are written: lines of text, or CSV rows for spreadsheets.
-enum args_format { FORMAT_TEXT, FORMAT_CSV };
+// How places are written: lines of text, CSV rows for spreadsheets, or
+// a CSV row for each batch or list found.
+enum args_format { FORMAT_TEXT, FORMAT_CSV, FORMAT_SUMMARY };
 
 struct args {
 	args_mode mode;
 	std::vector<read_source> sources; // codes and files, in the order given
+	std::vector<const char *> batches; // -r's
 	bool has_start, has_base, has_threads;
 	std::int64_t start;        // -a
 	std::int64_t base;         // -b

@@ -88,11 +88,18 @@ std::unique_ptr<std::atomic<bool>[]> find_marks(std::size_t n, int threads);
 // Marks the key of each place in found, on up to threads threads.
 void find_mark(const std::vector<find_place> &places, std::atomic<bool> *found, int threads);
 
-// The codes read, each once: the sorted keys, and where each first came
-// among the codes read (first[i] for keys[i]).
+// A code read more than once: its index among the keys, and how often.
+struct find_repeat {
+	std::uint32_t key_index, times;
+};
+
+// The codes read, each once: the sorted keys, where each first came
+// among the codes read (first[i] for keys[i]), and those read again, by
+// key.
 struct find_keys {
 	std::vector<std::uint64_t> keys;
 	std::vector<std::uint32_t> first;
+	std::vector<find_repeat> repeats;
 };
 
 // The keys of codes read, in order, each once; sorted on up to threads

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "args.h"
+#include "batch.h"
 #include "diag.h"
 #include "find.h"
 #include "list.h"
@@ -113,9 +114,81 @@ void too_many(std::size_t rows, const char *what)
 			std::to_string(REPORT_SHEET_ROWS).c_str());
 }
 
+// The slips of the codes not found, where some are found: in a batch,
+// where there are batches.
+std::vector<typo> slips(const find_keys &keys, const std::atomic<bool> *found, const batch_set &batches)
+{
+	std::vector<typo> typos = typos_find(keys.keys, found, window(), given.threads);
+	batch_keep_typos(batches, &typos);
+	return typos;
+}
+
+// Rows for spreadsheets, or a summary of them: every place found first.
+bool search_rows(const read_result &input, const std::vector<read_source> &sources, const find_keys &keys,
+	const std::vector<std::uint32_t> &of_read, find_search way, const batch_set &batches, bool *ok)
+{
+	std::vector<find_place> places;
+	if (!keys.keys.empty())
+		find_all(way, keys.keys, given.threads, &places);
+	batch_keep(batches, keys.keys, &places);
+	// A place with no second in the window is none.
+	window_seconds when = window_keep_places(&places, window(), given.threads, &batches);
+	std::unique_ptr<std::atomic<bool>[]> found = find_marks(keys.keys.size(), given.threads);
+	find_mark(places, found.get(), given.threads);
+	bool summary = given.format == FORMAT_SUMMARY;
+	std::vector<typo> typos = slips(keys, found.get(), batches);
+	report_input in{&input, &sources, &keys, &of_read, &typos, &batches};
+	bool missing = false;
+	if (summary) {
+		// No row names them: those not found are told as in the text form.
+		report_summary(in, places, window(), output_put);
+		missing = report_missing(keys, of_read.size(), found.get(), typos, given.threads, diag_put);
+		missing |= std::any_of(places.begin(), places.end(),
+			[&](const find_place &p) { return !batches.batches.empty() && batch_of(batches, p.seed) == BATCH_NONE; });
+	} else {
+		too_many(report_rows_count(in, places, when), "rows");
+		report_counts n = report_rows(in, places, when, given.threads, output_put);
+		missing = n.missing > 0 || n.other > 0;
+	}
+	*ok &= output_close();
+	return missing;
+}
+
+// Lines of text, written a part at a time as the search gives them:
+// their lines counted as they come, and told once all have.
+bool search_lines(const read_result &input, const std::vector<read_source> &sources, const find_keys &keys,
+	std::size_t read, find_search way, const batch_set &batches, bool *ok)
+{
+	std::unique_ptr<std::atomic<bool>[]> found = find_marks(keys.keys.size(), given.threads);
+	std::size_t lines = 0;
+	bool other = false;
+	if (!keys.keys.empty())
+		way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
+			batch_keep(batches, keys.keys, part);
+			window_seconds when = window_keep_places(part, window(), given.threads, &batches);
+			lines += report_places_count(*part, when);
+			find_mark(*part, found.get(), given.threads);
+			other |= !batches.batches.empty() && std::any_of(part->begin(), part->end(),
+				[&](const find_place &p) { return batch_of(batches, p.seed) == BATCH_NONE; });
+			report_places(*part, when, batches, given.threads, output_put);
+		});
+	*ok &= output_close();
+	too_many(lines, "lines");
+	std::vector<typo> typos = slips(keys, found.get(), batches);
+	bool missing = report_missing(keys, read, found.get(), typos, given.threads, diag_put);
+	report_repeats(keys, input, sources, diag_put);
+	return missing || other;
+}
+
 int search()
 {
 	const find_method *forced = forced_way();
+	batch_set batches;
+	std::string why;
+	if (!batch_read(given.batches, given.local, &batches, &why)) {
+		diag("%s", why.c_str());
+		return EXIT_TROUBLE;
+	}
 	std::vector<read_source> sources = expanded(given.sources);
 	if (sources.empty()) {
 		// As a filter does, but a prompt that waits for typing helps no one.
@@ -128,50 +201,23 @@ int search()
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
 	platform_binary_stdin();
 	memory_keep();
-	bool csv = given.format == FORMAT_CSV;
-	if (csv)
+	bool text = given.format == FORMAT_TEXT, csv = given.format == FORMAT_CSV;
+	if (!text)
 		platform_binary_stdout();
 	read_result input = read_codes(sources, {given.threads, given.column, given.separator, csv});
 	memory_release();
 	report_problems(input.problems, given.column, csv);
 	bool ok = input.problems.empty();
 	// Half a spreadsheet kept by a script would pass for the whole.
-	if (csv && std::any_of(input.problems.begin(), input.problems.end(), report_ends_rows))
+	if (!text && std::any_of(input.problems.begin(), input.problems.end(), report_ends_rows))
 		return EXIT_TROUBLE;
 
 	std::size_t read = input.keys.size();
 	std::vector<std::uint32_t> of_read;
-	find_keys keys = find_unique(&input.keys, given.threads, csv ? &of_read : nullptr);
+	find_keys keys = find_unique(&input.keys, given.threads, text ? nullptr : &of_read);
 	find_search way = (forced != nullptr ? forced : find_choose(keys.keys.size(), given.threads, true))->search;
-	bool missing = false;
-	if (csv) {
-		// A row for each row read, in their order: all places first.
-		std::vector<find_place> places;
-		if (!keys.keys.empty())
-			find_all(way, keys.keys, given.threads, &places);
-		// A place with no second in the window is none.
-		window_seconds when = window_keep_places(&places, window(), given.threads);
-		too_many(report_rows_count(input.rows, keys.keys.size(), of_read, places, when), "rows");
-		missing = report_rows(input.rows, sources, keys, of_read, places, when, given.threads, output_put).missing > 0;
-		ok &= output_close();
-	} else {
-		// Written a part at a time, as the search gives them: their lines
-		// counted as they come, and told once all have.
-		std::unique_ptr<std::atomic<bool>[]> found = find_marks(keys.keys.size(), given.threads);
-		std::size_t lines = 0;
-		if (!keys.keys.empty())
-			way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
-				window_seconds when = window_keep_places(part, window(), given.threads);
-				lines += report_places_count(*part, when);
-				find_mark(*part, found.get(), given.threads);
-				report_places(*part, when, given.threads, output_put);
-			});
-		ok &= output_close();
-		too_many(lines, "lines");
-		// Codes a slip away from those not found, where some are found.
-		std::vector<typo> typos = typos_find(keys.keys, found.get(), window(), given.threads);
-		missing = report_missing(keys, read, found.get(), typos, given.threads, diag_put);
-	}
+	bool missing = text ? search_lines(input, sources, keys, read, way, batches, &ok) :
+		search_rows(input, sources, keys, of_read, way, batches, &ok);
 	// An input with nothing meant as a code has nothing found.
 	missing |= input.meant == 0;
 	return !ok ? EXIT_TROUBLE : missing ? EXIT_NONE : 0;

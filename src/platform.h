@@ -5,6 +5,7 @@
 #define PLATFORM_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,15 @@ std::FILE *platform_open(const char *path);
 // where no shell expands them (none if none does); elsewhere, and for a
 // name without them, the name itself.
 std::vector<std::string> platform_expand(const char *name);
+
+// The files that a name with * or ? matches, in name order, on every
+// platform: for names the program is given to expand itself. A name
+// without them, or that names a file as it stands, is itself.
+std::vector<std::string> platform_match(const char *name);
+
+// The last change of the file at path, in Unix seconds; false where it
+// has none to tell.
+bool platform_file_time(const char *path, std::int64_t *t);
 
 // Reads standard input as bytes: no CR LF or Ctrl-Z is taken out.
 void platform_binary_stdin();

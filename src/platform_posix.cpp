@@ -1,11 +1,13 @@
 // Files and the console on Linux and in the page: the C library's own.
 #include "platform.h"
 
+#include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "pool.h"
 
@@ -21,6 +23,32 @@ std::FILE *platform_open(const char *path)
 std::vector<std::string> platform_expand(const char *name)
 {
 	return {name};
+}
+
+std::vector<std::string> platform_match(const char *name)
+{
+	struct stat st;
+	if (std::strpbrk(name, "*?") == nullptr || stat(name, &st) == 0)
+		return {name};
+	std::vector<std::string> found;
+	glob_t g;
+	if (glob(name, GLOB_NOSORT | GLOB_MARK, nullptr, &g) == 0)
+		for (std::size_t i = 0; i < g.gl_pathc; i++)
+			if (g.gl_pathv[i][std::strlen(g.gl_pathv[i]) - 1] != '/')
+				found.push_back(g.gl_pathv[i]);
+	globfree(&g);
+	// By bytes, whatever the locale's order.
+	std::sort(found.begin(), found.end());
+	return found;
+}
+
+bool platform_file_time(const char *path, std::int64_t *t)
+{
+	struct stat st;
+	if (std::strcmp(path, "-") == 0 || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+		return false;
+	*t = st.st_mtime;
+	return true;
 }
 
 void platform_binary_stdin()

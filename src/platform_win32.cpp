@@ -103,6 +103,23 @@ std::vector<std::string> platform_expand(const char *name)
 	return found;
 }
 
+std::vector<std::string> platform_match(const char *name)
+{
+	struct _stat64 st;
+	if (_wstat64(wide(name).c_str(), &st) == 0)
+		return {name};
+	return platform_expand(name);
+}
+
+bool platform_file_time(const char *path, std::int64_t *t)
+{
+	struct _stat64 st;
+	if (std::strcmp(path, "-") == 0 || _wstat64(wide(path).c_str(), &st) != 0 || !(st.st_mode & _S_IFREG))
+		return false;
+	*t = st.st_mtime;
+	return true;
+}
+
 void platform_binary_stdin()
 {
 	_setmode(_fileno(stdin), _O_BINARY);

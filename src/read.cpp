@@ -94,6 +94,8 @@ struct piece {
 	const char *begin, *end; // its records start from begin, before end
 	const char *stop;        // where its last record ended
 	std::vector<std::uint64_t> keys;
+	std::vector<read_at> at; // by the piece's code and row
+	std::size_t last_row;    // the last code's
 	std::vector<piece_problem> problems;
 	std::vector<read_row> rows;
 	std::size_t lines;
@@ -118,8 +120,12 @@ void take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bo
 		p->meant++;
 		key = grouped_key(s, n);
 		status = key == CODE_NONE ? READ_INVALID : READ_CODE;
-		if (status == READ_CODE)
+		if (status == READ_CODE) {
+			if (p->keys.empty() || row != p->last_row + 1)
+				p->at.push_back({p->keys.size(), 0, row});
+			p->last_row = row;
 			p->keys.push_back(key);
+		}
 		else
 			p->problems.push_back({row, PROBLEM_INVALID, echo(s, n)});
 	}
@@ -344,6 +350,8 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 	const char *arg = sources[source].arg;
 	piece p{};
 	take(&p, 0, arg, std::strlen(arg), false, options.rows);
+	if (!p.keys.empty())
+		r->at.push_back({r->keys.size(), source, number});
 	r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
 	r->meant += p.meant;
 	for (piece_problem &problem : p.problems)
@@ -355,19 +363,25 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 	}
 }
 
-void read_file(const std::vector<read_source> &sources, std::uint32_t source, read_options options,
-	read_result *r)
+// The file's bytes, or standard input's for "-".
+bool read_bytes(const char *path, std::string *data, int threads, int *error)
 {
-	const char *path = sources[source].arg;
 	bool is_stdin = std::strcmp(path, "-") == 0;
 	errno = 0;
 	std::FILE *f = is_stdin ? stdin : platform_open(path);
-	std::string data;
-	bool read = f != nullptr && read_all(f, &data, options.threads);
-	int err = errno != 0 ? errno : EIO;
+	bool read = f != nullptr && read_all(f, data, threads);
+	*error = errno != 0 ? errno : EIO;
 	if (f != nullptr && !is_stdin)
 		std::fclose(f);
-	if (!read)
+	return read;
+}
+
+void read_file(const std::vector<read_source> &sources, std::uint32_t source, read_options options,
+	read_result *r)
+{
+	std::string data;
+	int err;
+	if (!read_bytes(sources[source].arg, &data, options.threads, &err))
 		r->problems.push_back({PROBLEM_FILE, sources[source], 0, err, {}});
 	read_text(std::move(data), sources, source, options, r);
 }
@@ -428,6 +442,8 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	for (piece &p : pieces) {
 		for (piece_problem &problem : p.problems)
 			r->problems.push_back({problem.kind, sources[source], line + problem.row, 0, std::move(problem.echo)});
+		for (const read_at &a : p.at)
+			r->at.push_back({r->keys.size() + a.code, source, line + a.row});
 		r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
 		std::vector<std::uint64_t>().swap(p.keys);
 		for (read_row &row : p.rows) {
@@ -478,4 +494,23 @@ read_result read_codes(const std::vector<read_source> &sources, read_options opt
 			read_operand(sources, i, ++operands, options, &r);
 	}
 	return r;
+}
+
+void read_where(const read_result &r, std::size_t code, std::uint32_t *source, std::size_t *row)
+{
+	auto mark = std::upper_bound(r.at.begin(), r.at.end(), code,
+			    [](std::size_t c, const read_at &a) { return c < a.code; }) - 1;
+	*source = mark->source;
+	*row = mark->row + (code - mark->code);
+}
+
+bool read_file_text(const char *path, std::string *text, int *error, bool *binary)
+{
+	text->clear();
+	if (!read_bytes(path, text, 1, error))
+		return false;
+	*binary = is_binary(*text);
+	if (!*binary)
+		decode(text);
+	return true;
 }

@@ -50,8 +50,17 @@ struct read_row {
 	std::string text;     // as read, blanks and all
 };
 
+// Where the codes read from code on came from: source's rows from row
+// on, one a code, until the next such mark.
+struct read_at {
+	std::size_t code;
+	std::uint32_t source;
+	std::size_t row;
+};
+
 struct read_result {
 	std::vector<std::uint64_t> keys;     // every well-formed code's, in order
+	std::vector<read_at> at;             // a mark where a code's row is not the one after the last's
 	std::size_t meant;                   // lines and cells meant as codes
 	std::vector<read_problem> problems;  // in the order met
 	std::vector<read_row> rows;          // where options.rows asks for them
@@ -61,6 +70,14 @@ struct read_result {
 constexpr std::size_t READ_ECHO_MAX = 40;
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options);
+
+// The source and row of the code-th code read, as messages give them.
+void read_where(const read_result &r, std::size_t code, std::uint32_t *source, std::size_t *row);
+
+// The text of the file at path, as a file of codes is read: UTF-16 or a
+// byte-order mark decoded, a final Ctrl-Z gone. False, with *error an
+// errno, where it could not be read; *binary where it is no text.
+bool read_file_text(const char *path, std::string *text, int *error, bool *binary);
 
 // The number that a column given by number is, blanks around it aside;
 // -1 where it is a name. A number of ten digits or more is taken for a

@@ -43,24 +43,69 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 	}
 }
 
-void report_places(const std::vector<find_place> &places, const window_seconds &when, int threads, report_sink sink)
+void report_places(const std::vector<find_place> &places, const window_seconds &when, const batch_set &batches,
+	int threads, report_sink sink)
 {
 	if (sink == nullptr)
 		return;
+	constexpr char OTHER[] = " other list", TIMED[] = " (the file's time)";
 	lines_in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
+		std::int32_t b = batch_of(batches, p.seed);
+		const batch *own = b != BATCH_NONE ? &batches.batches[static_cast<std::size_t>(b)] : nullptr;
+		std::size_t room = LINES_ROOM + (own != nullptr ? own->name.size() + sizeof TIMED : sizeof OTHER);
 		lines_each_second(when, p.seed, [&](std::uint32_t t) {
-			char *at = lines_place_code(lines_room(text), p);
+			char *at = lines_place_code(lines_room(text, room), p);
 			*at++ = ' ';
 			at = lines_number(at, p.seed);
 			*at++ = ' ';
 			at = lines_number(at, p.entry);
 			*at++ = ' ';
 			at = lines_second(at, when, t);
+			if (own != nullptr) {
+				*at++ = ' ';
+				at = std::copy(own->name.begin(), own->name.end(), at);
+				if (own->timed)
+					at = std::copy(TIMED, TIMED + sizeof TIMED - 1, at);
+			} else if (!batches.batches.empty()) {
+				at = std::copy(OTHER, OTHER + sizeof OTHER - 1, at);
+			}
 			*at++ = '\n';
 			lines_done(text, at);
 		});
 	}, lines_to(sink));
+}
+
+std::string report_where(const read_result &read, const std::vector<read_source> &sources, std::size_t code,
+	bool named)
+{
+	std::uint32_t source;
+	std::size_t row;
+	read_where(read, code, &source, &row);
+	if (sources.size() == 1 && !named)
+		return std::to_string(row);
+	if (!sources[source].file)
+		return "argument " + std::to_string(row);
+	return std::string(sources[source].arg) + ":" + std::to_string(row);
+}
+
+void report_repeats(const find_keys &keys, const read_result &read, const std::vector<read_source> &sources,
+	report_sink sink)
+{
+	if (sink == nullptr || keys.repeats.empty())
+		return;
+	std::vector<find_repeat> by_first = keys.repeats;
+	std::sort(by_first.begin(), by_first.end(), [&](const find_repeat &a, const find_repeat &b) {
+		return keys.first[a.key_index] < keys.first[b.key_index];
+	});
+	std::string text;
+	for (const find_repeat &r : by_first) {
+		lines_done(&text, diag_prefix(lines_room(&text, diag_prefix_size())));
+		lines_put_code(&text, keys.keys[r.key_index]);
+		text += ": read " + std::to_string(r.times) + " times (first " +
+			report_where(read, sources, keys.first[r.key_index], true) + ")\n";
+	}
+	sink(text.data(), text.size());
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch.h"
 #include "find.h"
 #include "lines.h"
 #include "overlap.h"
@@ -36,8 +37,10 @@ std::string report_why(const read_problem &p, const char *column);
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv);
 
 // "code seed entry time" for each place and each of its seed's seconds,
-// in order.
-void report_places(const std::vector<find_place> &places, const window_seconds &when, int threads, report_sink sink);
+// in order; with batches, the batch's file after it (and " (the file's
+// time)" where its second is the file's), or "other list".
+void report_places(const std::vector<find_place> &places, const window_seconds &when, const batch_set &batches,
+	int threads, report_sink sink);
 
 // "program: code: not found", in diag's shape, for each key not marked in
 // found, in the order in which the codes first came among the codes
@@ -46,25 +49,55 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found,
 	const std::vector<typo> &typos, int threads, report_sink sink);
 
+// Where the code-th code read came from: "FILE:ROW", or "argument N"
+// for an operand; "ROW" alone where there is one source, unless named.
+std::string report_where(const read_result &read, const std::vector<read_source> &sources, std::size_t code,
+	bool named);
+
+// "program: code: read 3 times (first FILE:ROW)" for each code read more
+// than once, in the order in which they first came.
+void report_repeats(const find_keys &keys, const read_result &read, const std::vector<read_source> &sources,
+	report_sink sink);
+
 // The rows report_rows wrote of each status, and in all.
 struct report_counts {
-	std::size_t found, missing, invalid, rows;
+	std::size_t found, other, missing, invalid, rows;
+};
+
+// What rows for spreadsheets are made of: the codes read and their rows,
+// the keys and, by of_read[i], the i-th code read's index among them
+// (find_unique's), the slips of those not found, and the batches (none
+// where empty).
+struct report_input {
+	const read_result *read;
+	const std::vector<read_source> *sources;
+	const find_keys *keys;
+	const std::vector<std::uint32_t> *of_read;
+	const std::vector<typo> *typos;
+	const batch_set *batches;
 };
 
 // For spreadsheets (report_rows.cpp),
-// "source,row,text,code,status,seed,entry,second" after a header row: a row for each row read, in order, and one for each
-// place of a code in several lists.
-// of_read[i] is the index in keys of the i-th code read (find_unique's).
-report_counts report_rows(const std::vector<read_row> &rows, const std::vector<read_source> &sources,
-	const find_keys &keys, const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places,
-	const window_seconds &when, int threads, report_sink sink);
+// "source,row,text,code,status,seed,entry,second,first_row,suggest" (and
+// "batch,made" with batches) after a header row: a row for each row
+// read, in order, and one for each place and second of a code in
+// several lists.
+report_counts report_rows(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
+	int threads, report_sink sink);
 
 // How many lines report_places writes for places, and how many rows
 // report_rows writes, its header among them: counted before they are
 // written, to say when they are more than a spreadsheet holds.
 std::size_t report_places_count(const std::vector<find_place> &places, const window_seconds &when);
-std::size_t report_rows_count(const std::vector<read_row> &rows, std::size_t keys,
-	const std::vector<std::uint32_t> &of_read, const std::vector<find_place> &places, const window_seconds &when);
+std::size_t report_rows_count(const report_input &in, const std::vector<find_place> &places,
+	const window_seconds &when);
+
+// "batch,seed,second,found,repeats,first_read,last_read": a row for each
+// batch, one with no code read among them, or without batches for each
+// list a code was found in, by seed; its second the batch's own, or the
+// latest in w.
+void report_summary(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
+	report_sink sink);
 
 // The most rows a spreadsheet holds, its header's among them.
 constexpr std::size_t REPORT_SHEET_ROWS = 1 << 20;

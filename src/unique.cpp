@@ -129,6 +129,7 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	memory_resize(&keys.first, base[parts], {}, threads);
 	if (of_read != nullptr)
 		memory_resize(of_read, n, {}, threads);
+	std::vector<std::vector<find_repeat>> repeats(parts);
 	pool_run(tasks, tasks, [&](int p) {
 		auto k = static_cast<std::size_t>(p);
 		std::size_t next = base[k];
@@ -136,10 +137,16 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 			if (i == part_start(k) || code[i].key() != code[i - 1].key()) {
 				keys.keys[next] = code[i].key();
 				keys.first[next++] = code[i].order;
+			} else if (!repeats[k].empty() && repeats[k].back().key_index == next - 1) {
+				repeats[k].back().times++;
+			} else {
+				repeats[k].push_back({static_cast<std::uint32_t>(next - 1), 2});
 			}
 			if (of_read != nullptr)
 				(*of_read)[code[i].order] = static_cast<std::uint32_t>(next - 1);
 		}
 	});
+	for (const std::vector<find_repeat> &r : repeats)
+		keys.repeats.insert(keys.repeats.end(), r.begin(), r.end());
 	return keys;
 }

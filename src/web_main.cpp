@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,7 +290,13 @@ const char *web_report(double start, double end)
 	if (!std::is_sorted(search.places.begin(), search.places.end(), find_place_before))
 		std::sort(search.places.begin(), search.places.end(), find_place_before);
 	window_seconds when = window_keep_places(&search.places, window(start, end), 1);
-	count_rows(report_rows(r.rows, search.sources, search.keys, search.of_read, search.places, when, 1, put_answer));
+	// The codes a slip away from those not found, as the command line offers them.
+	std::unique_ptr<std::atomic<bool>[]> found = find_marks(search.keys.keys.size(), 1);
+	find_mark(search.places, found.get(), 1);
+	std::vector<typo> typos = typos_find(search.keys.keys, found.get(), window(start, end), 1);
+	batch_set batches;
+	report_input in{&r, &search.sources, &search.keys, &search.of_read, &typos, &batches};
+	count_rows(report_rows(in, search.places, when, 1, put_answer));
 	return answer.c_str();
 }
 

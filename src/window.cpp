@@ -11,7 +11,8 @@ namespace {
 
 // The seconds of the window for each of seeds, sorted, written on up to
 // threads threads.
-window_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads, bool by_seed)
+window_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_window &w, int threads, bool by_seed,
+	const batch_set *batches = nullptr)
 {
 	// In blocks of seeds, on every thread: a window of a year holds some
 	// 480 seconds a seed, and a local clock's take the zone's rules.
@@ -23,7 +24,11 @@ window_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 		auto k = static_cast<std::size_t>(b);
 		for (std::size_t i = k * BLOCK; i < std::min(seeds.size(), (k + 1) * BLOCK); i++) {
 			std::size_t before = block[k].size();
-			timestamp_seconds(seeds[i], w, &block[k]);
+			std::int32_t b = batches != nullptr ? batch_of(*batches, seeds[i]) : BATCH_NONE;
+			if (b != BATCH_NONE && batches->batches[static_cast<std::size_t>(b)].timed)
+				block[k].push_back(batches->batches[static_cast<std::size_t>(b)].second);
+			else
+				timestamp_seconds(seeds[i], w, &block[k]);
 			count[i] = static_cast<std::uint32_t>(block[k].size() - before);
 		}
 	});
@@ -80,14 +85,15 @@ void window_range(const window_seconds &when, std::uint16_t seed, std::uint32_t 
 	*last = has ? when.start[i + 1] : 0;
 }
 
-window_seconds window_keep_places(std::vector<find_place> *places, const timestamp_window &w, int threads)
+window_seconds window_keep_places(std::vector<find_place> *places, const timestamp_window &w, int threads,
+	const batch_set *batches)
 {
 	std::vector<std::uint16_t> seeds;
 	for (const find_place &p : *places)
 		if (seeds.empty() || seeds.back() != p.seed)
 			seeds.push_back(p.seed);
 	constexpr std::size_t BY_SEED_FROM = 1 << 12;
-	window_seconds when = seconds_of(seeds, w, threads, places->size() >= BY_SEED_FROM);
+	window_seconds when = seconds_of(seeds, w, threads, places->size() >= BY_SEED_FROM, batches);
 	// Where every seed has a second, as without a window, no place goes.
 	if (!std::all_of(seeds.begin(), seeds.end(), [&](std::uint16_t s) { return has_second(when, s); }))
 		places->erase(std::remove_if(places->begin(), places->end(),

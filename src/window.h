@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch.h"
 #include "find.h"
 #include "overlap.h"
 #include "timestamp.h"
@@ -24,8 +25,10 @@ struct window_seconds {
 };
 
 // The seconds of w for the seeds of *places, which come by seed; takes
-// out each place whose seed has none there.
-window_seconds window_keep_places(std::vector<find_place> *places, const timestamp_window &w, int threads);
+// out each place whose seed has none there. A batch's seed whose file
+// tells its second has that one alone, whatever the window.
+window_seconds window_keep_places(std::vector<find_place> *places, const timestamp_window &w, int threads,
+	const batch_set *batches = nullptr);
 
 // The same for the *n overlaps at overlaps, by seed; *n becomes how many
 // are left.

@@ -408,7 +408,7 @@ def program_name():
 # 65,536 lists once.
 B = ["-b", "2026-01-01T00:00:00Z"]
 USAGE = (b"usage: randlist-find [-j threads] [-L] [-z] [-a time] [-b time] [-c column] [-d char] [-F format] "
-         b"[-f file]... [code ...]\n"
+         b"[-f file]... [-r batch]... [code ...]\n"
          b"       randlist-find [-L] -l time\n"
          b"       randlist-find [-L] [-z] [-a time] [-b time] [-F format] -o time\n"
          b"       randlist-find -h | -V\n")
@@ -481,7 +481,8 @@ FIND = [
      b"", b"randlist-find: 2FYPZPDTACIK: not found (did you mean 2FYPZPDTACLK?)\n"
      b"randlist-find: F2YPZPDTACLK: not found (did you mean 2FYPZPDTACLK?)\n"
      b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
-    ("a code given 1000 times, reported once", ["-b", "0"] + ["2FYPZPDTACLK"] * 1000, 0, SEED0_1, b""),
+    ("a code given 1000 times, reported once, its repeats told", ["-b", "0"] + ["2FYPZPDTACLK"] * 1000, 0, SEED0_1,
+     b"randlist-find: 2FYPZPDTACLK: read 1000 times (first argument 1)\n"),
     ("-o ahead", B + ["-o", "23912"], 0, b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
     ("-o behind, ISO time", B + ["-o", "1970-01-01T07:10:44Z"], 0,
      b"23912 2025-12-31T17:29:12Z 499 -1\n", b""),
@@ -603,7 +604,8 @@ def test_find_input():
     pad = b"ZZZZZZZZZZZ2\n" * 150000
     big = list0 + pad + list1 + b" AB-12\n" + b"ZZZZZZZZZZZ2\r\n" * 139300 + b"ZZZZZZZZZZZ0\n"
     big_err = (invalid(b"AB-12", b"codes.txt:151003: ") + b"randlist-find: ZZZZZZZZZZZ2: not found\n"
-               b"randlist-find: ZZZZZZZZZZZ0: not found\n")
+               b"randlist-find: ZZZZZZZZZZZ0: not found\n"
+               b"randlist-find: ZZZZZZZZZZZ2: read 289300 times (first codes.txt:502)\n")
     # More "not found" lines than one thread formats, in the order given.
     many = [b"ZZZZ%08d" % (i * 7919 % 20000) for i in range(20000)]
     many_err = b"".join(b"randlist-find: %s: not found\n" % c for c in many)
@@ -625,7 +627,8 @@ def test_find_input():
          2, SEED0_1 + last, invalid(b"AB-12\\xc3\\xa9", b"codes.txt:2: ")),
         ("duplicates across operands and files", b"ZZZZZZZZZZZ0\n2FYPZPDTACLK\n",
          ["2fypzpdtaclk", "-f", "codes.txt", "ZZZZZZZZZZZ0", "ZZZZZZZZZZZ1", "-f", "codes.txt"], None, 1,
-         SEED0_1, not_found),
+         SEED0_1, not_found + b"randlist-find: 2FYPZPDTACLK: read 3 times (first argument 1)\n"
+         b"randlist-find: ZZZZZZZZZZZ0: read 3 times (first codes.txt:1)\n"),
         ("count lines only: nothing found", b"500\n500\r\n\n", ["-f", "codes.txt"], None, 1, b"", b""),
         ("20,000 codes not found", b"\n".join(many), ["-f", "codes.txt"], None, 1, b"", many_err),
         ("a file read in pieces", big, ["-j", "4", "-f", "codes.txt"], None, 2, found0 + found1, big_err),
@@ -639,7 +642,9 @@ def test_find_input():
          + invalid(b"\\xed\\xa0\\xbd", b"codes.txt:3: ") + invalid(b"\\xed\\xa0\\xbd", b"codes.txt:5: ")),
         ("a Ctrl-Z with lines after it, on standard input", None, [], b"GOVMX3QQ7TI9\n\x1a\n2FYPZPDTACLK\n",
          2, SEED0_1 + last, invalid(b"\\x1a", b"-:2: ")),
-        ("standard input of more than 64 KB", None, [], list0 * 20, 0, found0, b""),
+        ("standard input of more than 64 KB, each code read 20 times", None, [], list0 * 20, 0, found0,
+         b"".join(b"randlist-find: %s: read 20 times (first -:%d)\n" % (c, n)
+                  for n, c in enumerate(list0.split(b"\n")[1:-1], 2))),
         ("a directory", None, ["-f", "."], None, 2, b"", b"randlist-find: .: Is a directory\n"),
         ("a CR inside a line, escaped", b"AB\rCD\r\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 2, SEED0_1,
          invalid(b"AB\\rCD", b"codes.txt:1: ")),
@@ -678,8 +683,8 @@ def check_names():
     rows = [
         # (label, platforms, arguments, status, stdout, stderr)
         ("wildcards, in name order", {"wine"}, ["-F", "csv", "-f", "codes-*.txt"], 0,
-         CSV_HEAD + b"codes-1.txt,1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n"
-         b"codes-2.txt,1,GOVMX3QQ7TI9,GOVMX3QQ7TI9,found,65535,1,1969-12-31T23:59:59Z\r\n", b""),
+         CSV_HEAD + b"codes-1.txt,1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
+         b"codes-2.txt,1,GOVMX3QQ7TI9,GOVMX3QQ7TI9,found,65535,1,1969-12-31T23:59:59Z,,\r\n", b""),
         ("a wildcard that matches nothing", {"wine"}, ["-f", "none-?.txt"], 2, b"",
          b"randlist-find: none-?.txt: No such file or directory\n"),
         ("a * that is part of a name", LINUX, ["-f", "codes-*.txt"], 0, b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n",
@@ -787,19 +792,21 @@ def test_find_limits():
 # two lists, one in none, one ill-formed and one twice. Its places with
 # -b 0 are those of the FIND table.
 REDEEMED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "redeemed.csv")
-CSV_HEAD = b"source,row,text,code,status,seed,entry,second\r\n"
+CSV_HEAD = b"source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
 REDEEMED_ROWS = (
-    b"redeemed.csv,2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n"
-    b"redeemed.csv,3,t4ay-ykwl-31r7,T4AYYKWL31R7,found,42405,500,1969-12-31T17:34:29Z\r\n"
-    b"redeemed.csv,4,,,empty,,,\r\n"
-    b"redeemed.csv,5,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,\r\n"
-    b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,23912,2,1969-12-31T12:26:16Z\r\n"
-    b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,25844,1,1969-12-31T12:58:28Z\r\n"
-    b"redeemed.csv,7,AB-12,,invalid,,,\r\n"
-    b"redeemed.csv,8,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n")
+    b"redeemed.csv,2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
+    b"redeemed.csv,3,t4ay-ykwl-31r7,T4AYYKWL31R7,found,42405,500,1969-12-31T17:34:29Z,,\r\n"
+    b"redeemed.csv,4,,,empty,,,,,\r\n"
+    b"redeemed.csv,5,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,,,\r\n"
+    b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,23912,2,1969-12-31T12:26:16Z,,\r\n"
+    b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,25844,1,1969-12-31T12:58:28Z,,\r\n"
+    b"redeemed.csv,7,AB-12,,invalid,,,,,\r\n"
+    b"redeemed.csv,8,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,2,\r\n")
 REDEEMED_FOUND = (SEED0_1 + b"Y61XK8TLPEEE 23912 2 1969-12-31T12:26:16Z\n"
                   b"Y61XK8TLPEEE 25844 1 1969-12-31T12:58:28Z\n"
                   b"T4AYYKWL31R7 42405 500 1969-12-31T17:34:29Z\n")
+
+REDEEMED_TWICE = b"randlist-find: 2FYPZPDTACLK: read 2 times (first redeemed.csv:2)\n"
 
 NOT_TEXT = b"randlist-find: codes.txt: not a text file (a spreadsheet's own file? save it as CSV)\n"
 
@@ -809,15 +816,15 @@ FIND_CSV = [
     ("a column by its header, rows for a spreadsheet", None, ["-c", "Voucher code", "-F", "csv", "-f", "redeemed.csv"],
      None, 2, CSV_HEAD + REDEEMED_ROWS, b""),
     ("a column by its header, as text", None, ["-c", " Voucher code ", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
-     invalid(b"AB-12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+     invalid(b"AB-12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
     ("a column by number: the header is a row", None, ["-c", "2", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
      invalid(b"Voucher code", b"redeemed.csv:1: ") + invalid(b"AB-12", b"redeemed.csv:7: ")
-     + b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+     + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
     ("no such column", None, ["-c", "Code", "-f", "redeemed.csv"], None, 2, b"",
      b"randlist-find: redeemed.csv: no column 'Code'\n"),
     ("semicolons, found in the first row, on standard input", None, ["-c", "code", "-F", "csv"],
      b"code;note\n2fypzpdtaclk;\"a;b\"\n", 0, CSV_HEAD +
-     b"-,2,2fypzpdtaclk,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n", b""),
+     b"-,2,2fypzpdtaclk,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n", b""),
     ("tabs", b"n\tcode\n1\tGOVMX3QQ7TI9\n", ["-c", "code", "-f", "codes.txt"], None, 0,
      b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n", b""),
     ("a separator given", b"code;a,b,c\n2FYPZPDTACLK;x\n", ["-d", ";", "-c", "code", "-f", "codes.txt"], None, 0,
@@ -829,12 +836,13 @@ FIND_CSV = [
     ("an empty file: nothing found", b"", ["-f", "codes.txt"], None, 1, b"", b""),
     ("rows for operands and a plain file", b" 2FYPZPDTACLK \r\n500\n\nZZZZ\n",
      ["-F", "csv", "ABCD-EFGH-IJKL", "-f", "codes.txt", "2FYPZPDTACLK"], None, 2, CSV_HEAD +
-     b",1,ABCD-EFGH-IJKL,ABCDEFGHIJKL,not found,,,\r\n"
-     b"codes.txt,1, 2FYPZPDTACLK ,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n"
-     b"codes.txt,4,ZZZZ,,invalid,,,\r\n"
-     b",2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n", b""),
+     b",1,ABCD-EFGH-IJKL,ABCDEFGHIJKL,not found,,,,,\r\n"
+     b"codes.txt,1, 2FYPZPDTACLK ,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
+     b"codes.txt,4,ZZZZ,,invalid,,,,,\r\n"
+     b",2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,codes.txt:1,\r\n", b""),
     ("codes in groups", None, ["2FYP-ZPDT-ACLK", "2fyp zpdt aclk", "2-F-Y-P-Z-P-D-T-A-C-L-K", "2FYP--ZPDTACLK",
-     "2FYPZPDTACLK-"], None, 2, SEED0_1, invalid(b"2FYP--ZPDTACLK") + invalid(b"2FYPZPDTACLK-")),
+     "2FYPZPDTACLK-"], None, 2, SEED0_1, invalid(b"2FYP--ZPDTACLK") + invalid(b"2FYPZPDTACLK-")
+     + b"randlist-find: 2FYPZPDTACLK: read 3 times (first argument 1)\n"),
     # A quote opens a quoted cell only as its first character, as
     # spreadsheets and Python's csv read it: one typed inside a cell loses
     # no row after it, and one never closed loses its own row alone.
@@ -845,8 +853,8 @@ FIND_CSV = [
      ["-c", "code", "-f", "codes.txt"], None, 2, SEED0_1, b"randlist-find: codes.txt:2: quote not closed\n"),
     ("a quote never closed, rows for a spreadsheet", b"code,n\n\"GOVMX3QQ7TI9,1\r\n2FYPZPDTACLK,2\n",
      ["-c", "code", "-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD +
-     b"codes.txt,2,\"GOVMX3QQ7TI9,1\",,invalid,,,\r\n"
-     b"codes.txt,3,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n",
+     b"codes.txt,2,\"GOVMX3QQ7TI9,1\",,invalid,,,,,\r\n"
+     b"codes.txt,3,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n",
      b"randlist-find: codes.txt:2: quote not closed\n"),
     ("quoted cells: doubled quotes, a quote before other text, a line end",
      b"n,code\n\"say \"\"hi\"\"\",2FYPZPDTACLK\n\"a\"b\",GOVMX3QQ7TI9\n\"two\nlines\",\"QTH9H59SOVJM\"\n",
@@ -881,11 +889,12 @@ FIND_CSV = [
      NOT_TEXT),
     ("a NUL in the first 4 KB", b"2FYPZPDTACLK\n" * 300 + b"\x00\n", ["-f", "codes.txt"], None, 2, b"", NOT_TEXT),
     ("a NUL past the first 4 KB: text, its line no code", b"2FYPZPDTACLK\n" * 400 + b"\x00\n", ["-f", "codes.txt"],
-     None, 2, SEED0_1, invalid(b"\\x00", b"codes.txt:401: ")),
+     None, 2, SEED0_1, invalid(b"\\x00", b"codes.txt:401: ")
+     + b"randlist-find: 2FYPZPDTACLK: read 400 times (first codes.txt:1)\n"),
     ("a row shorter than the column", b"code,n\n2FYPZPDTACLK,1\nx\n", ["-c", "2", "-F", "csv", "-f", "codes.txt"], None,
-     2, CSV_HEAD + b"codes.txt,1,n,,invalid,,,\r\ncodes.txt,2,1,,invalid,,,\r\ncodes.txt,3,,,empty,,,\r\n", b""),
+     2, CSV_HEAD + b"codes.txt,1,n,,invalid,,,,,\r\ncodes.txt,2,1,,invalid,,,,,\r\ncodes.txt,3,,,empty,,,,,\r\n", b""),
     ("quotes and separators in the cells written", None, ["-F", "csv", "A\"B,C;D"], None, 2,
-     CSV_HEAD + b",1,\"A\"\"B,C;D\",,invalid,,,\r\n", b""),
+     CSV_HEAD + b",1,\"A\"\"B,C;D\",,invalid,,,,,\r\n", b""),
     ("a cell of 500 is no list's count", b"500\n2FYPZPDTACLK\n", ["-c", "1", "-f", "codes.txt"], None, 2, SEED0_1,
      invalid(b"500", b"codes.txt:1: ")),
     ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
@@ -893,7 +902,7 @@ FIND_CSV = [
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
      b"seed,second,shared,offset\r\n", b"randlist-find: 0: no other list shares codes\n"),
     ("-F of no format", None, ["-F", "xml", "2FYPZPDTACLK"], None, 2, b"",
-     usage_error(b"invalid format 'xml': expected text or csv")),
+     usage_error(b"invalid format 'xml': expected text, csv or summary")),
     ("-F with -l", None, ["-F", "csv", "-l", "0"], None, 2, b"", usage_error(b"-F has no meaning with -l")),
     ("-c twice", None, ["-c", "1", "-c", "2"], None, 2, b"", usage_error(b"-c given twice")),
     ("-c 0", None, ["-c", "0", "-f", "redeemed.csv"], None, 2, b"",
@@ -940,19 +949,23 @@ def check_csv_pieces():
     text = ("\r\n".join(lines) + "\r\n").encode()
     status, out, err = run(["-b", "0", "-j", "4", "-c", "code", "-F", "csv"], data=text)
     want = [CSV_HEAD]
+    first = {}
     for n, row in enumerate(csv.reader(io.StringIO(text.decode(), newline="")), 1):
         if n == 1:
             continue
         code = row[0].encode()
+        before = b"%d" % first[code] if code in first else b""
+        first.setdefault(code, n)
         if code == b"AB-12":
-            want.append(b"-,%d,AB-12,,invalid,,,\r\n" % n)
+            want.append(b"-,%d,AB-12,,invalid,,,,,\r\n" % n)
             continue
         seeds = [s for s in (0, 1) if code in formula_list(s)]
         if not seeds:
-            want.append(b"-,%d,%s,%s,not found,,,\r\n" % (n, code, code))
+            want.append(b"-,%d,%s,%s,not found,,,,,\r\n" % (n, code, code))
         for s in seeds:
             when = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(-((-s) % 65536))).encode()
-            want.append(b"-,%d,%s,%s,found,%d,%d,%s\r\n" % (n, code, code, s, formula_list(s).index(code) + 1, when))
+            want.append(b"-,%d,%s,%s,found,%d,%d,%s,%s,\r\n" % (n, code, code, s, formula_list(s).index(code) + 1,
+                                                              when, before))
     want = b"".join(want)
     if (status, err) != (2, b"") or out != want:
         diff = next((i for i, (a, b) in enumerate(zip(out, want)) if a != b), min(len(out), len(want)))
@@ -997,8 +1010,8 @@ def find_when_cases():
          b"".join(b"Y61XK8TLPEEE %d %d %s\n" % (seed, entry, utc(t))
                   for seed, entry in ((23912, 2), (25844, 1)) for t in seconds(seed, 0, 131071)), b""),
         ("a window for a spreadsheet", None, ["-a", "@65536", "-b", "@131072", "-F", "csv", "2FYPZPDTACLK"], 0,
-         CSV_HEAD + b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T18:12:16Z\r\n"
-         b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-02T12:24:32Z\r\n", b""),
+         CSV_HEAD + b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T18:12:16Z,,\r\n"
+         b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-02T12:24:32Z,,\r\n", b""),
         ("-o in a window", None, ["-a", "@0", "-b", "@131071", "-o", "23912"], 0,
          b"25844 1970-01-01T07:10:44Z 499 1\n25844 1970-01-02T01:23:00Z 499 1\n", b""),
         ("-a later than -b", None, ["-a", "@2", "-b", "@1", "2FYPZPDTACLK"], 2, b"", usage_error(b"-a is later than -b")),
@@ -1037,7 +1050,7 @@ def find_when_cases():
         ("-z: local time with its offset", berlin, ["-z", "-b", "0", "Y61XK8TLPEEE"], 0,
          b"Y61XK8TLPEEE 23912 2 1969-12-31T13:26:16+01:00\nY61XK8TLPEEE 25844 1 1969-12-31T13:58:28+01:00\n", b""),
         ("-z in a spreadsheet's rows", berlin, ["-z", "-b", "0", "-F", "csv", "2FYPZPDTACLK"], 0,
-         CSV_HEAD + b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T01:00:00+01:00\r\n", b""),
+         CSV_HEAD + b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T01:00:00+01:00,,\r\n", b""),
         ("-z with -o", {"TZ": "Asia/Tokyo"}, ["-z", "-b", "0", "-o", "23912"], 0,
          b"25844 1969-12-31T21:58:28+09:00 499 1\n", b""),
         ("-z with -l", None, ["-z", "-l", "0"], 2, b"", usage_error(b"-z has no meaning with -l")),

@@ -31,10 +31,12 @@ TEST(Report, RowsPastFourBillion)
 	// that is seed 0's first: their rows as text mode's messages give
 	// them, not cut to 32 bits.
 	std::uint64_t key = code_key("2FYPZPDTACLK");
-	std::vector<read_row> rows = {
+	read_result r{};
+	r.rows = {
 		{0, 4294967297u, READ_INVALID, CODE_NONE, "AB-12"},
 		{0, 4294967298u, READ_CODE, key, "2FYPZPDTACLK"},
 	};
+	r.at = {{0, 0, 4294967298u}};
 	std::vector<std::uint64_t> read = {key};
 	std::vector<std::uint32_t> of_read;
 	find_keys keys = find_unique(&read, 1, &of_read);
@@ -42,10 +44,13 @@ TEST(Report, RowsPastFourBillion)
 	find_all(find_solve, keys.keys, 1, &places);
 	window_seconds when = window_keep_places(&places, {false, 0, 0, false, false}, 1);
 	written.clear();
-	report_counts n = report_rows(rows, {{"big.txt", true}}, keys, of_read, places, when, 1, keep);
-	EXPECT_EQ(written, "source,row,text,code,status,seed,entry,second\r\n"
-			   "big.txt,4294967297,AB-12,,invalid,,,\r\n"
-			   "big.txt,4294967298,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z\r\n");
+	std::vector<read_source> sources = {{"big.txt", true}};
+	std::vector<typo> typos;
+	batch_set batches;
+	report_counts n = report_rows({&r, &sources, &keys, &of_read, &typos, &batches}, places, when, 1, keep);
+	EXPECT_EQ(written, "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
+			   "big.txt,4294967297,AB-12,,invalid,,,,,\r\n"
+			   "big.txt,4294967298,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n");
 	EXPECT_EQ(n.rows, 2u);
 	EXPECT_EQ(n.found, 1u);
 	EXPECT_EQ(n.invalid, 1u);

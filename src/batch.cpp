@@ -1,0 +1,166 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "code.h"
+#include "list.h"
+#include "platform.h"
+#include "read.h"
+#include "zone.h"
+
+namespace {
+
+// The keys of the lines of a list's text: LF or CR LF, blanks around a
+// line and blank lines aside, the count line first optional. False
+// where a line is no code.
+bool list_keys(const std::string &text, std::vector<std::uint64_t> *keys, std::size_t *bad_line)
+{
+	std::size_t line = 0;
+	for (std::size_t at = 0; at < text.size(); ) {
+		std::size_t end = std::min(text.find('\n', at), text.size());
+		std::size_t a = at, b = end;
+		at = end + 1;
+		line++;
+		while (a < b && (text[a] == ' ' || text[a] == '\t'))
+			a++;
+		while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r'))
+			b--;
+		if (a == b || (keys->empty() && b - a == HEADER_LENGTH - 1 &&
+				      text.compare(a, b - a, LIST_HEADER, HEADER_LENGTH - 1) == 0))
+			continue;
+		std::uint64_t key = b - a == LINE_LENGTH ? code_key(&text[a]) : CODE_NONE;
+		if (key == CODE_NONE) {
+			*bad_line = line;
+			return false;
+		}
+		keys->push_back(key);
+	}
+	return true;
+}
+
+// The seed whose list the keys are, line for line.
+bool seed_of(const std::vector<std::uint64_t> &keys, std::uint16_t *seed)
+{
+	std::vector<find_place> places;
+	find_all(find_solve, {keys[0]}, 1, &places);
+	for (const find_place &p : places) {
+		if (p.entry != 1)
+			continue;
+		std::uint32_t start = p.seed;
+		std::size_t i = 0;
+		for (; i < keys.size() && code_at(start) == keys[i]; i++)
+			list_next_start_at(&start);
+		if (i == keys.size()) {
+			*seed = p.seed;
+			return true;
+		}
+	}
+	return false;
+}
+
+// Reads one file as a batch, or says why it is none.
+bool read_batch(const std::string &name, bool local, batch *b, std::string *why)
+{
+	std::string text;
+	int error = 0;
+	bool binary = false;
+	if (!read_file_text(name.c_str(), &text, &error, &binary)) {
+		*why = name + ": " + std::strerror(error);
+		return false;
+	}
+	std::vector<std::uint64_t> keys;
+	std::size_t bad = 0;
+	if (binary || !list_keys(text, &keys, &bad)) {
+		*why = name + ": not a list as randlist writes it" +
+			(binary ? std::string(" (not a text file)") : " (line " + std::to_string(bad) + " is no code)");
+		return false;
+	}
+	if (keys.size() != LINE_COUNT) {
+		*why = name + ": " + std::to_string(keys.size()) + " codes, where a list has " + std::to_string(LINE_COUNT) +
+			(keys.size() > LINE_COUNT ? ": one list a file" : "");
+		return false;
+	}
+	b->name = name;
+	if (!seed_of(keys, &b->seed)) {
+		*why = name + ": not a list as randlist writes it (its codes are no list's, in order)";
+		return false;
+	}
+	std::int64_t t;
+	b->timed = platform_file_time(name.c_str(), &t) && batch_second(b->seed, t, local, &b->second);
+	return true;
+}
+
+}
+
+bool batch_second(std::uint16_t seed, std::int64_t t, bool local, std::int64_t *second)
+{
+	for (std::int64_t s = t; s >= t - 2; s--) {
+		std::int64_t reading = s + (local ? zone_offset(s) : 0);
+		if (static_cast<std::uint16_t>(reading) == seed) {
+			*second = s;
+			return true;
+		}
+	}
+	return false;
+}
+
+bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why)
+{
+	*set = {};
+	for (const char *name : names) {
+		std::vector<std::string> files = platform_match(name);
+		if (files.empty()) {
+			*why = std::string(name) + ": " + std::strerror(ENOENT);
+			return false;
+		}
+		for (const std::string &file : files) {
+			batch b;
+			if (!read_batch(file, local, &b, why))
+				return false;
+			set->batches.push_back(b);
+		}
+	}
+	if (set->batches.empty())
+		return true;
+	set->of_seed.assign(RANDOM_SEED_COUNT, BATCH_NONE);
+	for (std::size_t i = 0; i < set->batches.size(); i++) {
+		const batch &b = set->batches[i];
+		std::int32_t &own = set->of_seed[b.seed];
+		// Two names for one list would make its codes' batch a guess.
+		if (own != BATCH_NONE) {
+			*why = b.name + ": the same list as " + set->batches[static_cast<std::size_t>(own)].name;
+			return false;
+		}
+		own = static_cast<std::int32_t>(i);
+		std::uint32_t start = b.seed;
+		for (int k = 0; k < LINE_COUNT; k++, list_next_start_at(&start))
+			set->keys.push_back(code_at(start));
+	}
+	std::sort(set->keys.begin(), set->keys.end());
+	return true;
+}
+
+bool batch_has(const batch_set &set, std::uint64_t key)
+{
+	return std::binary_search(set.keys.begin(), set.keys.end(), key);
+}
+
+void batch_keep(const batch_set &set, const std::vector<std::uint64_t> &keys, std::vector<find_place> *places)
+{
+	if (set.batches.empty())
+		return;
+	places->erase(std::remove_if(places->begin(), places->end(), [&](const find_place &p) {
+		return batch_of(set, p.seed) == BATCH_NONE && batch_has(set, keys[p.key_index]);
+	}), places->end());
+}
+
+void batch_keep_typos(const batch_set &set, std::vector<typo> *typos)
+{
+	if (set.batches.empty())
+		return;
+	typos->erase(std::remove_if(typos->begin(), typos->end(), [&](const typo &t) {
+		return !batch_has(set, t.suggest);
+	}), typos->end());
+}

@@ -1,0 +1,60 @@
+// The shop's own batches: lists that randlist wrote, one a file, which a
+// code is looked up in before any other list. A list is written in the
+// second it is made, so a file not copied since keeps that second as its
+// modification time.
+#ifndef BATCH_H
+#define BATCH_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "find.h"
+#include "timestamp.h"
+#include "typos.h"
+
+struct batch {
+	std::string name;    // the file's, as given or matched
+	std::uint16_t seed;
+	bool timed;          // whether the file's time gives its second
+	std::int64_t second; // that second, where timed
+};
+
+// No batch's index, for a seed that is none of them.
+constexpr std::int32_t BATCH_NONE = -1;
+
+struct batch_set {
+	std::vector<batch> batches;
+	std::vector<std::int32_t> of_seed; // each seed's batch, or BATCH_NONE; empty without batches
+	std::vector<std::uint64_t> keys;   // every batch's codes, sorted
+};
+
+// Reads the files that names match (a * or ? expanded here, on every
+// platform) as batches, their seconds read as a local clock's where
+// local is set. Where one is no list, holds several, matches nothing or
+// cannot be read, *why says so ("FILE: ..."), and it returns false.
+bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why);
+
+// The batch of a seed, or BATCH_NONE.
+inline std::int32_t batch_of(const batch_set &set, std::uint16_t seed)
+{
+	return set.of_seed.empty() ? BATCH_NONE : set.of_seed[seed];
+}
+
+// Whether key is one of the batches' codes.
+bool batch_has(const batch_set &set, std::uint64_t key);
+
+// Takes from *places, a search's for keys, the places that are not in a
+// batch of codes that are: a code in a batch is only there.
+void batch_keep(const batch_set &set, const std::vector<std::uint64_t> &keys, std::vector<find_place> *places);
+
+// Takes from *typos the codes offered that are in no batch, where there
+// are batches: a slip is offered as one of the shop's own codes.
+void batch_keep_typos(const batch_set &set, std::vector<typo> *typos);
+
+// The first of seed's seconds from its file's time t (or up to two
+// seconds before it, as FAT keeps times in steps of two), where one is;
+// read as a local clock where local is set.
+bool batch_second(std::uint16_t seed, std::int64_t t, bool local, std::int64_t *second);
+
+#endif
