@@ -116,7 +116,7 @@ def expect(label, got, status, out, err):
     expects; text in text mode is compared with LF line ends, rows for
     spreadsheets as they stand."""
     if crlf:
-        text = not got[1].startswith((b"source,", b"seed,"))
+        text = not got[1].startswith((b"source,", b"seed,", b"batch,"))
         got = (got[0], got[1].replace(b"\r\n", b"\n") if text else got[1], got[2].replace(b"\r\n", b"\n"))
     if got != (status, out, err):
         fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
@@ -897,6 +897,13 @@ FIND_CSV = [
      CSV_HEAD + b",1,\"A\"\"B,C;D\",,invalid,,,,,\r\n", b""),
     ("a cell of 500 is no list's count", b"500\n2FYPZPDTACLK\n", ["-c", "1", "-f", "codes.txt"], None, 2, SEED0_1,
      invalid(b"500", b"codes.txt:1: ")),
+    ("a summary without batches: a row a list found", None,
+     ["-F", "summary", "2FYPZPDTACLK", "Y61XK8TLPEEE", "2FYPZPDTACLK", "ZZZZZZZZZZZ0"], None, 1,
+     b"batch,seed,second,found,repeats,first_read,last_read\r\n,0,1970-01-01T00:00:00Z,1,1,argument 1,argument 3\r\n"
+     b",23912,1969-12-31T12:26:16Z,1,0,argument 2,argument 2\r\n,25844,1969-12-31T12:58:28Z,1,0,argument 2,argument 2\r\n",
+     b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+    ("-F summary with -o", None, ["-F", "summary", "-o", "23912"], None, 2, b"",
+     usage_error(b"-F summary has no meaning with -o")),
     ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
      b"seed,second,shared,offset\r\n25844,1969-12-31T12:58:28Z,499,1\r\n", b""),
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
@@ -1084,6 +1091,185 @@ def test_find_when():
         expect(label, run(args, env=env), status, out, err)
 
 
+# The look-alike symbols a slip turns into each other.
+ALIKE_GROUPS = [b"O0QD", b"I1L", b"S5", b"B8", b"Z2", b"G6", b"UV"]
+
+
+def slips_of(code):
+    """The codes one slip from code: a symbol read as a look-alike, or two
+    unlike neighbours swapped."""
+    out = set()
+    for i, c in enumerate(code):
+        for group in ALIKE_GROUPS:
+            if c in group:
+                out.update(code[:i] + bytes([o]) + code[i + 1:] for o in group if o != c)
+        if i + 1 < len(code) and code[i] != code[i + 1]:
+            out.add(code[:i] + bytes([code[i + 1], c]) + code[i + 2:])
+    return out
+
+
+def seed_second(seed, before):
+    """The latest Unix second at or before before whose low 16 bits are seed."""
+    return before - ((before - seed) % 65536)
+
+
+def utc(t):
+    return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(t)).encode()
+
+
+def shop_fixture(d):
+    """A shop's three batches in d/batches (LF with the count line, CR LF
+    without it, UTF-16 as PowerShell writes it), each file's time its
+    second, one second after it, and a day after it; the second batch's
+    list shares 499 codes with seed 25844's, which the shop never printed.
+    And forty redemptions as a spreadsheet exports them: a byte-order mark,
+    ";", CR LF, every kind of row. Returns the batches (name, seed, second,
+    whether the file's time gives it) and the rows (code cell, expected
+    status, expected batch index or seed of another list)."""
+    end = calendar.timegm((2026, 12, 31, 23, 59, 59))
+    seconds = [calendar.timegm((2026, 11, 6, 15, 0, 0)), seed_second(23912, calendar.timegm((2026, 11, 13, 16, 0, 0))),
+               calendar.timegm((2026, 11, 20, 15, 0, 0))]
+    os.mkdir(os.path.join(d, "batches"))
+    batches = []
+    for k, (t, after) in enumerate(zip(seconds, (0, 1, 86400))):
+        seed = t % 65536
+        name = "batches/gutscheine-%d.txt" % (k + 1)
+        codes = formula_list(seed)
+        if k == 0:
+            data = b"500\n" + b"".join(c + b"\n" for c in codes)
+        elif k == 1:
+            data = b"".join(c + b"\r\n" for c in codes)
+        else:
+            data = ("\ufeff500\r\n" + "".join(c.decode() + "\r\n" for c in codes)).encode("utf-16-le")
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(data)
+        os.utime(os.path.join(d, name), (t + after, t + after))
+        batches.append((name, seed, t if after <= 2 else seed_second(seed, end), after <= 2))
+    a, b, c = (formula_list(s) for _, s, _, _ in batches)
+    shared = b[10]
+    assert shared in formula_list(25844)
+    only_other = next(x for x in formula_list(25844) if x not in b)
+    elsewhere = formula_list(12345)[7]
+    # A slip of a batch's code that makes no code of any batch or of seed 25844's.
+    typo = next(t for t in sorted(slips_of(a[4]) | slips_of(a[5])) if t not in a + b + c)
+    fake = b"QQQQ7777ZZZZ"
+    rows = [
+        (a[0], "found", 0), (a[1].lower(), "found", 0), (a[2][:4] + b"-" + a[2][4:8] + b"-" + a[2][8:], "found", 0),
+        (b[0], "found", 1), (shared, "found", 1), (b[499], "found", 1), (c[0], "found", 2), (c[250], "found", 2),
+        (only_other, "other list", 25844), (elsewhere, "other list", 12345), (typo, "not found", None),
+        (fake, "not found", None), (b"", "empty", None), (b"AB-12", "invalid", None), (a[0], "found", 0),
+        (b"  " + c[0] + b" ", "found", 2), (a[0], "found", 0),
+    ]
+    rows += [(a[10 + i], "found", 0) for i in range(8)] + [(c[100 + i], "found", 2) for i in range(8)]
+    rows += [(b[100 + i], "found", 1) for i in range(7)]
+    assert len(rows) == 40
+    text = "\ufeffDatum;Gutscheincode;Betrag\r\n" + "".join(
+        "%02d.12.2026;%s;20,00\r\n" % (i % 28 + 1, r[0].decode()) for i, r in enumerate(rows))
+    with open(os.path.join(d, "einloesungen.csv"), "wb") as f:
+        f.write(text.encode())
+    return batches, rows, end, typo
+
+
+def test_find_batches():
+    """The shop's batches (-r): each code in its batch, its second from the
+    file's time where that tells it; another list's, a slip, a fake and a
+    repeat told apart; the answer as rows for its spreadsheet, as text and
+    as a summary. Expected rows from the formula's lists and Python's csv."""
+    import csv
+    import io
+    with tempfile.TemporaryDirectory() as d:
+        batches, rows, end, typo = shop_fixture(d)
+        shop = ["-b", "@%d" % end, "-r", "batches/gutscheine-*.txt", "-c", "Gutscheincode"]
+
+        def second(seed):
+            own = [bt for bt in batches if bt[1] == seed]
+            return utc(own[0][2] if own else seed_second(seed, end))
+
+        if chosen("the shop's spreadsheet"):
+            status, out, err = run(shop + ["-F", "csv", "-f", "einloesungen.csv"], cwd=d)
+            got = list(csv.reader(io.StringIO(out.decode(), newline="")))
+            want = [["source", "row", "text", "code", "status", "seed", "entry", "second", "first_row", "suggest",
+                     "batch", "made"]]
+            first = {}
+            for n, (cell, state, owner) in enumerate(rows, 2):
+                code = re.sub(rb"[- ]", b"", cell.strip()).upper()
+                before = str(first[code]) if code in first else ""
+                if state in ("found", "other list"):
+                    first.setdefault(code, n)
+                seed = batches[owner][1] if state == "found" else owner
+                entry = formula_list(seed).index(code) + 1 if seed is not None else ""
+                batch = batches[owner][0] if state == "found" else ""
+                made = "file" if state == "found" and batches[owner][3] else ""
+                suggest = ""
+                if cell == typo:
+                    suggest = " ".join(sorted(x.decode() for x in slips_of(typo)
+                                              if any(x in formula_list(bt[1]) for bt in batches)))
+                want.append(["einloesungen.csv", str(n), cell.decode(), code.decode() if state != "invalid"
+                             and state != "empty" else "", state, str(seed) if seed is not None else "",
+                             str(entry), second(seed).decode() if seed is not None else "", before, suggest, batch,
+                             made])
+            if (status, err) != (2, b"") or got != want:
+                bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
+                fail(f"the shop's spreadsheet: status {status}, stderr {err!r}, row {bad}: "
+                     f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
+            print("ok the shop's spreadsheet")
+        if chosen("the shop's answer as text"):
+            status, out, err = run(shop + ["-f", "einloesungen.csv"], cwd=d)
+            lines = set()
+            for cell, state, owner in rows:
+                code = re.sub(rb"[- ]", b"", cell.strip()).upper()
+                if state == "found":
+                    name, seed, _, timed = batches[owner]
+                    lines.add(b"%s %d %d %s %s%s" % (code, seed, formula_list(seed).index(code) + 1, second(seed),
+                                                    name.encode(), b" (the file's time)" if timed else b""))
+                elif state == "other list":
+                    lines.add(b"%s %d %d %s other list" % (code, owner, formula_list(owner).index(code) + 1,
+                                                           second(owner)))
+            got = out.replace(b"\r\n", b"\n").splitlines()
+            want_err = (invalid(b"AB-12", b"einloesungen.csv:15: ")
+                        + b"randlist-find: %s: not found (did you mean %s?)\n" % (typo, b" or ".join(
+                            sorted(x for x in slips_of(typo) if any(x in formula_list(bt[1]) for bt in batches))))
+                        + b"randlist-find: QQQQ7777ZZZZ: not found\n"
+                        + b"randlist-find: %s: read 3 times (first einloesungen.csv:2)\n" % rows[0][0]
+                        + b"randlist-find: %s: read 2 times (first einloesungen.csv:8)\n" % rows[6][0])
+            if status != 2 or len(got) != len(set(got)) or set(got) != lines or \
+                    err.replace(b"\r\n", b"\n") != want_err:
+                fail(f"the shop's answer as text: status {status}, {sorted(set(got) ^ lines)[:4]}, stderr {err!r}")
+            print("ok the shop's answer as text")
+        if chosen("the shop's summary"):
+            status, out, err = run(shop + ["-F", "summary", "-f", "einloesungen.csv"], cwd=d)
+            got = list(csv.reader(io.StringIO(out.decode(), newline="")))
+            want = [["batch", "seed", "second", "found", "repeats", "first_read", "last_read"]]
+            for k, (name, seed, _, _) in enumerate(batches):
+                at = [n for n, r in enumerate(rows, 2) if r[1] == "found" and r[2] == k]
+                codes = [re.sub(rb"[- ]", b"", rows[n - 2][0].strip()).upper() for n in at]
+                want.append([name, str(seed), second(seed).decode(), str(len(set(codes))),
+                             str(len(codes) - len(set(codes))), str(at[0]), str(at[-1])])
+            if status != 2 or got != want:
+                fail(f"the shop's summary: status {status}, {got} against {want}, stderr {err!r}")
+            print("ok the shop's summary")
+        for label, args, why in (
+                ("a batch of 499 codes", ["-r", "short.txt"], b"short.txt: 499 codes, where a list has 500"),
+                ("two lists in one file", ["-r", "two.txt"], b"two.txt: 1000 codes, where a list has 500: one list a file"),
+                ("a batch edited", ["-r", "edited.txt"],
+                 b"edited.txt: not a list as randlist writes it (its codes are no list's, in order)"),
+                ("a batch's line that is no code", ["-r", "bad.txt"],
+                 b"bad.txt: not a list as randlist writes it (line 3 is no code)"),
+                ("a batch given twice", ["-r", "batches/gutscheine-1.txt", "-r", "batches/*-1.txt"],
+                 b"batches/gutscheine-1.txt: the same list as batches/gutscheine-1.txt"),
+                ("batches that match nothing", ["-r", "batches/none-*.txt"],
+                 b"batches/none-*.txt: No such file or directory")):
+            if not chosen(label):
+                continue
+            codes = formula_list(0)
+            for name, lines in (("short.txt", codes[:499]), ("two.txt", codes + formula_list(1)),
+                                ("edited.txt", codes[:5] + [codes[6], codes[5]] + codes[7:]),
+                                ("bad.txt", codes[:2] + [b"AB-12"] + codes[3:])):
+                with open(os.path.join(d, name), "wb") as f:
+                    f.write(b"".join(c + b"\n" for c in lines))
+            expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 2, b"", b"randlist-find: " + why + b"\n")
+
+
 def test_find_sheet_rows():
     """An answer of more rows than a spreadsheet holds (1,048,576, the
     header's among them) says so once on standard error, and is written
@@ -1177,6 +1363,7 @@ GROUPS = {
     "find_csv": test_find_csv,
     "find_when": test_find_when,
     "find_sheet_rows": test_find_sheet_rows,
+    "find_batches": test_find_batches,
 }
 
 
