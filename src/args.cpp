@@ -147,8 +147,11 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 			a->format = FORMAT_CSV;
 		else if (std::strcmp(arg, "summary") == 0)
 			a->format = FORMAT_SUMMARY;
+		else if (std::strcmp(arg, "sheet") == 0)
+			a->format = FORMAT_SHEET;
 		else
-			return fail(p, ARGS_USAGE, std::string("invalid format '") + arg + "': expected text, csv or summary");
+			return fail(p, ARGS_USAGE, std::string("invalid format '") + arg +
+				"': expected text, csv, summary or sheet");
 		return ARGS_OK;
 	case 'f':
 		a->sources.push_back({arg, true});
@@ -199,6 +202,10 @@ args_status check(parse *p)
 	args *a = p->a;
 	if (a->separator != 0 && a->column == nullptr)
 		return fail(p, ARGS_USAGE, "-d has no meaning without -c");
+	// The sheet written back is the one read.
+	if (a->mode == MODE_SEARCH && a->format == FORMAT_SHEET &&
+		(a->column == nullptr || a->sources.size() > 1 || (a->sources.size() == 1 && !a->sources[0].file)))
+		return fail(p, ARGS_USAGE, "-F sheet needs -c and one file, or the standard input");
 	if (a->mode == MODE_SEARCH)
 		return ARGS_OK;
 	if (!a->sources.empty())
@@ -206,9 +213,10 @@ args_status check(parse *p)
 	for (int i = 0; i < OPTION_COUNT; i++)
 		if (p->given[i] && !(OPTIONS[i].modes & in(a->mode)))
 			return fail(p, ARGS_USAGE, flag(OPTIONS[i]) + " has no meaning with " + flag(*p->selected));
-	// A summary is of codes looked up.
-	if (a->format == FORMAT_SUMMARY)
-		return fail(p, ARGS_USAGE, "-F summary has no meaning with " + flag(*p->selected));
+	// A summary and a sheet are of codes looked up.
+	if (a->format == FORMAT_SUMMARY || a->format == FORMAT_SHEET)
+		return fail(p, ARGS_USAGE, std::string("-F ") + (a->format == FORMAT_SHEET ? "sheet" : "summary") +
+			" has no meaning with " + flag(*p->selected));
 	return ARGS_OK;
 }
 

@@ -15,9 +15,10 @@ enum args_mode { MODE_SEARCH, MODE_LIST, MODE_OVERLAP, MODE_INFO, MODE_COUNT };
 // The most threads -j takes.
 constexpr int ARGS_THREADS_MAX = 1024;
 
-// How places are written: lines of text, CSV rows for spreadsheets, or
-// a CSV row for each batch or list found.
-enum args_format { FORMAT_TEXT, FORMAT_CSV, FORMAT_SUMMARY };
+// How places are written: lines of text, CSV rows for spreadsheets, a
+// CSV row for each batch or list found, or the spreadsheet read, its
+// answer beside each record.
+enum args_format { FORMAT_TEXT, FORMAT_CSV, FORMAT_SUMMARY, FORMAT_SHEET };
 
 struct args {
 	args_mode mode;

@@ -123,9 +123,21 @@ std::vector<typo> slips(const find_keys &keys, const std::atomic<bool> *found, c
 	return typos;
 }
 
+// The one source of -F sheet, its bytes in *sheet, read as any file is.
+void read_sheet(const std::vector<read_source> &sources, std::string *sheet, read_result *input)
+{
+	int error;
+	if (!read_file_bytes(sources[0].arg, sheet, given.threads, &error)) {
+		input->problems.push_back({PROBLEM_FILE, sources[0], 0, error, {}});
+		return;
+	}
+	read_text(*sheet, sources, 0, {given.threads, given.column, given.separator, false}, input);
+}
+
 // Rows for spreadsheets, or a summary of them: every place found first.
 bool search_rows(const read_result &input, const std::vector<read_source> &sources, const find_keys &keys,
-	const std::vector<std::uint32_t> &of_read, find_search way, const batch_set &batches, bool *ok)
+	const std::vector<std::uint32_t> &of_read, find_search way, const batch_set &batches, std::string *sheet,
+	bool *ok)
 {
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
@@ -139,7 +151,12 @@ bool search_rows(const read_result &input, const std::vector<read_source> &sourc
 	std::vector<typo> typos = slips(keys, found.get(), batches);
 	report_input in{&input, &sources, &keys, &of_read, &typos, &batches};
 	bool missing = false;
-	if (summary) {
+	if (given.format == FORMAT_SHEET) {
+		report_sheet(std::move(*sheet), given.column, given.separator, in, places, when, output_put);
+		missing = report_missing(keys, of_read.size(), found.get(), typos, given.threads, nullptr);
+		missing |= std::any_of(places.begin(), places.end(),
+			[&](const find_place &p) { return !batches.batches.empty() && batch_of(batches, p.seed) == BATCH_NONE; });
+	} else if (summary) {
 		// No row names them: those not found are told as in the text form.
 		report_summary(in, places, window(), output_put);
 		missing = report_missing(keys, of_read.size(), found.get(), typos, given.threads, diag_put);
@@ -201,10 +218,16 @@ int search()
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
 	platform_binary_stdin();
 	memory_keep();
-	bool text = given.format == FORMAT_TEXT, csv = given.format == FORMAT_CSV;
+	bool text = given.format == FORMAT_TEXT, csv = given.format != FORMAT_TEXT && given.format != FORMAT_SUMMARY;
 	if (!text)
 		platform_binary_stdout();
-	read_result input = read_codes(sources, {given.threads, given.column, given.separator, csv});
+	// The sheet's own bytes are kept, to be written back with the answer.
+	std::string sheet;
+	read_result input;
+	if (given.format == FORMAT_SHEET)
+		read_sheet(sources, &sheet, &input);
+	else
+		input = read_codes(sources, {given.threads, given.column, given.separator, csv});
 	memory_release();
 	report_problems(input.problems, given.column, csv);
 	bool ok = input.problems.empty();
@@ -217,7 +240,7 @@ int search()
 	find_keys keys = find_unique(&input.keys, given.threads, text ? nullptr : &of_read);
 	find_search way = (forced != nullptr ? forced : find_choose(keys.keys.size(), given.threads, true))->search;
 	bool missing = text ? search_lines(input, sources, keys, read, way, batches, &ok) :
-		search_rows(input, sources, keys, of_read, way, batches, &ok);
+		search_rows(input, sources, keys, of_read, way, batches, &sheet, &ok);
 	// An input with nothing meant as a code has nothing found.
 	missing |= input.meant == 0;
 	return !ok ? EXIT_TROUBLE : missing ? EXIT_NONE : 0;

@@ -514,3 +514,31 @@ bool read_file_text(const char *path, std::string *text, int *error, bool *binar
 		decode(text);
 	return true;
 }
+
+read_encoding read_decode(std::string *data)
+{
+	read_encoding e = data->compare(0, 2, "\xFF\xFE") == 0 ? ENCODING_UTF16LE :
+		data->compare(0, 2, "\xFE\xFF") == 0 ? ENCODING_UTF16BE :
+		data->compare(0, 3, "\xEF\xBB\xBF") == 0 ? ENCODING_UTF8_BOM : ENCODING_UTF8;
+	decode(data);
+	return e;
+}
+
+read_status read_cell(const char *s, std::size_t n, std::uint64_t *key)
+{
+	trim(&s, &n);
+	if (n == 0)
+		return READ_EMPTY;
+	*key = grouped_key(s, n);
+	return *key == CODE_NONE ? READ_INVALID : READ_CODE;
+}
+
+long read_find_column(const char *column, const char **text, const char *end, char separator)
+{
+	return find_column(column, text, end, separator);
+}
+
+bool read_file_bytes(const char *path, std::string *data, int threads, int *error)
+{
+	return read_bytes(path, data, threads, error);
+}

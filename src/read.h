@@ -74,6 +74,25 @@ read_result read_codes(const std::vector<read_source> &sources, read_options opt
 // The source and row of the code-th code read, as messages give them.
 void read_where(const read_result &r, std::size_t code, std::uint32_t *source, std::size_t *row);
 
+// How a file's text was stored, which decoding undid.
+enum read_encoding { ENCODING_UTF8, ENCODING_UTF8_BOM, ENCODING_UTF16LE, ENCODING_UTF16BE };
+
+// The text as UTF-8 without a byte-order mark or a final Ctrl-Z, as a
+// file of codes is read; returns how it was stored.
+read_encoding read_decode(std::string *data);
+
+// What a cell read from a column is, blanks around it aside: a code
+// (its key in *key), empty, or invalid.
+read_status read_cell(const char *s, std::size_t n, std::uint64_t *key);
+
+// The index from 0 of the column that column names in a header record
+// at *text (which is moved past it), or given by number (-1 if none).
+long read_find_column(const char *column, const char **text, const char *end, char separator);
+
+// The bytes of the file at path, or of standard input for "-"; false,
+// with *error an errno, where it could not be read.
+bool read_file_bytes(const char *path, std::string *data, int threads, int *error);
+
 // The text of the file at path, as a file of codes is read: UTF-16 or a
 // byte-order mark decoded, a final Ctrl-Z gone. False, with *error an
 // errno, where it could not be read; *binary where it is no text.

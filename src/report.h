@@ -77,6 +77,13 @@ struct report_input {
 	const batch_set *batches;
 };
 
+// Each key's places, in order: those of key k are places[by_key[j]] for
+// j from start[k] to start[k + 1] - 1.
+struct report_key_places {
+	std::vector<std::size_t> start, by_key;
+};
+report_key_places report_by_key(const std::vector<find_place> &places, std::size_t keys);
+
 // For spreadsheets (report_rows.cpp),
 // "source,row,text,code,status,seed,entry,second,first_row,suggest" (and
 // "batch,made" with batches) after a header row: a row for each row
@@ -106,5 +113,16 @@ constexpr std::size_t REPORT_SHEET_ROWS = 1 << 20;
 // seed's seconds, or "seed,second,shared,offset" rows after a header row
 // where csv is set.
 void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, bool csv, report_sink sink);
+
+// The spreadsheet's own text, data as read (report_sheet.cpp): each
+// record as it was, padded to the header's width, and after its cells
+// "status,seed,entry,second,seconds,batch,made,first_row,suggest,places"
+// (under a header row named so where column is a name), in its
+// separator, line ends and encoding; a record with nothing in it as it
+// was. A code's place is its batch's, else its lowest seed's, the others
+// in places as "SEED:ENTRY"; its second the latest in the window, and
+// seconds how many it holds.
+void report_sheet(std::string data, const char *column, char separator, const report_input &in,
+	const std::vector<find_place> &places, const window_seconds &when, report_sink sink);
 
 #endif

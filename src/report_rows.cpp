@@ -13,22 +13,18 @@
 #include "pool.h"
 #include "random.h"
 
-namespace {
-
-// Each key's places, in order: those of key k are places[by_key[j]] for
-// j from start[k] to start[k + 1] - 1.
-struct key_places {
-	std::vector<std::size_t> start, by_key;
-};
-
-key_places places_by_key(const std::vector<find_place> &places, std::size_t keys)
+report_key_places report_by_key(const std::vector<find_place> &places, std::size_t keys)
 {
-	key_places k{std::vector<std::size_t>(keys + 1), std::vector<std::size_t>(places.size())};
+	report_key_places k{std::vector<std::size_t>(keys + 1), std::vector<std::size_t>(places.size())};
 	buckets_sort(places.size(), keys, k.start.data(), [](std::size_t i) { return i; },
 		[&](std::size_t i) { return places[i].key_index; },
 		[&](std::size_t i, std::size_t at) { k.by_key[at] = i; });
 	return k;
 }
+
+namespace {
+
+using key_places = report_key_places;
 
 // The codes read before each chunk's rows, so that a chunk knows its
 // rows' keys by of_read.
@@ -183,7 +179,7 @@ report_counts report_rows(const report_input &in, const std::vector<find_place> 
 	int threads, report_sink sink)
 {
 	const std::vector<read_row> &rows = in.read->rows;
-	key_places by_key = places_by_key(places, in.keys->keys.size());
+	key_places by_key = report_by_key(places, in.keys->keys.size());
 	std::vector<std::size_t> codes_before = codes_before_chunks(rows, threads);
 	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty()};
 	std::vector<report_counts> count(codes_before.size() - 1);
@@ -264,7 +260,7 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 	const find_keys &keys = *in.keys;
 	const batch_set &batches = *in.batches;
 	bool by_batch = !batches.batches.empty();
-	key_places by_key = places_by_key(places, keys.keys.size());
+	key_places by_key = report_by_key(places, keys.keys.size());
 	std::vector<unit> units(by_batch ? batches.batches.size() : RANDOM_SEED_COUNT, unit{0, 0, SIZE_MAX, 0});
 	for (std::size_t i = 0; i < in.of_read->size(); i++) {
 		std::uint32_t k = (*in.of_read)[i];

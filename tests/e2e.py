@@ -902,6 +902,21 @@ FIND_CSV = [
      b"batch,seed,second,found,repeats,first_read,last_read\r\n,0,1970-01-01T00:00:00Z,1,1,argument 1,argument 3\r\n"
      b",23912,1969-12-31T12:26:16Z,1,0,argument 2,argument 2\r\n,25844,1969-12-31T12:58:28Z,1,0,argument 2,argument 2\r\n",
      b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+    ("-F sheet: UTF-16 in, UTF-16 out, a header named so", "\ufeffcode,n\r\nGOVMX3QQ7TI9,1\r\nx\r\n".encode("utf-16-le"),
+     ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 2,
+     ("\ufeffcode,n,status,seed,entry,second,seconds,batch,made,first_row,suggest,places\r\n"
+      "GOVMX3QQ7TI9,1,found,65535,1,1969-12-31T23:59:59Z,1,,,,,\r\nx,,invalid,,,,,,,,,\r\n").encode("utf-16-le"), b""),
+    ("-F sheet: a column by number, no header row; a code in two lists, a repeat, a blank record kept",
+     b"Y61XK8TLPEEE|a\n\n2fyp-zpdt-aclk\nY61XK8TLPEEE|\"b|c\"\n", ["-c", "1", "-d", "|", "-F", "sheet", "-f", "codes.txt"],
+     None, 0, b"Y61XK8TLPEEE|a|found|23912|2|1969-12-31T12:26:16Z|1|||||25844:1\n\n"
+     b"2fyp-zpdt-aclk||found|0|1|1970-01-01T00:00:00Z|1|||||\n"
+     b"Y61XK8TLPEEE|\"b|c\"|found|23912|2|1969-12-31T12:26:16Z|1|||1||25844:1\n", b""),
+    ("-F sheet of two files", None, ["-c", "1", "-F", "sheet", "-f", "a.csv", "-f", "b.csv"], None, 2, b"",
+     usage_error(b"-F sheet needs -c and one file, or the standard input")),
+    ("-F sheet without -c", None, ["-F", "sheet", "-f", "a.csv"], None, 2, b"",
+     usage_error(b"-F sheet needs -c and one file, or the standard input")),
+    ("-F sheet with -o", None, ["-F", "sheet", "-o", "23912"], None, 2, b"",
+     usage_error(b"-F sheet has no meaning with -o")),
     ("-F summary with -o", None, ["-F", "summary", "-o", "23912"], None, 2, b"",
      usage_error(b"-F summary has no meaning with -o")),
     ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
@@ -909,7 +924,7 @@ FIND_CSV = [
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
      b"seed,second,shared,offset\r\n", b"randlist-find: 0: no other list shares codes\n"),
     ("-F of no format", None, ["-F", "xml", "2FYPZPDTACLK"], None, 2, b"",
-     usage_error(b"invalid format 'xml': expected text, csv or summary")),
+     usage_error(b"invalid format 'xml': expected text, csv, summary or sheet")),
     ("-F with -l", None, ["-F", "csv", "-l", "0"], None, 2, b"", usage_error(b"-F has no meaning with -l")),
     ("-c twice", None, ["-c", "1", "-c", "2"], None, 2, b"", usage_error(b"-c given twice")),
     ("-c 0", None, ["-c", "0", "-f", "redeemed.csv"], None, 2, b"",
@@ -1213,6 +1228,39 @@ def test_find_batches():
                 fail(f"the shop's spreadsheet: status {status}, stderr {err!r}, row {bad}: "
                      f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
             print("ok the shop's spreadsheet")
+        if chosen("the shop's own sheet back"):
+            status, out, err = run(shop + ["-F", "sheet", "-f", "einloesungen.csv"], cwd=d)
+            with open(os.path.join(d, "einloesungen.csv"), "rb") as f:
+                sent = f.read()
+            got = list(csv.reader(io.StringIO(out.decode("utf-8-sig"), newline=""), delimiter=";"))
+            records = list(csv.reader(io.StringIO(sent.decode("utf-8-sig"), newline=""), delimiter=";"))
+            want = [records[0] + ["status", "seed", "entry", "second", "seconds", "batch", "made", "first_row",
+                                  "suggest", "places"]]
+            first = {}
+            for n, ((cell, state, owner), record) in enumerate(zip(rows, records[1:]), 2):
+                code = re.sub(rb"[- ]", b"", cell.strip()).upper()
+                before = str(first[code]) if code in first else ""
+                if state in ("found", "other list"):
+                    first.setdefault(code, n)
+                seed = batches[owner][1] if state == "found" else owner
+                suggest = ""
+                if cell == typo:
+                    suggest = " ".join(sorted(x.decode() for x in slips_of(typo)
+                                              if any(x in formula_list(bt[1]) for bt in batches)))
+                found = seed is not None
+                want.append(record + [state, str(seed) if found else "",
+                                      str(formula_list(seed).index(code) + 1) if found else "",
+                                      second(seed).decode() if found else "", "1" if found else "",
+                                      batches[owner][0] if state == "found" else "",
+                                      "file" if state == "found" and batches[owner][3] else "", before, suggest, ""])
+            # The file's own bytes before each answer: its BOM, quoting and CR LF.
+            kept = out.startswith(b"\xef\xbb\xbfDatum;Gutscheincode;Betrag;status;") and \
+                out.count(b"\r\n") == sent.count(b"\r\n")
+            if status != 2 or got != want or not kept:
+                bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
+                fail(f"the shop's own sheet back: status {status}, kept {kept}, row {bad}: "
+                     f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
+            print("ok the shop's own sheet back")
         if chosen("the shop's answer as text"):
             status, out, err = run(shop + ["-f", "einloesungen.csv"], cwd=d)
             lines = set()
