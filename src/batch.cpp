@@ -70,8 +70,19 @@ bool read_batch(const std::string &name, bool local, batch *b, std::string *why)
 		*why = name + ": " + std::strerror(error);
 		return false;
 	}
+	std::int64_t t;
+	bool timed = platform_file_time(name.c_str(), &t);
+	return batch_of_text(binary ? std::string(1, '\0') : text, name, timed, t, local, b, why);
+}
+
+}
+
+bool batch_of_text(const std::string &text, const std::string &name, bool has_time, std::int64_t t, bool local,
+	batch *b, std::string *why)
+{
 	std::vector<std::uint64_t> keys;
 	std::size_t bad = 0;
+	bool binary = text.find('\0') != std::string::npos;
 	if (binary || !list_keys(text, &keys, &bad)) {
 		*why = name + ": not a list as randlist writes it" +
 			(binary ? std::string(" (not a text file)") : " (line " + std::to_string(bad) + " is no code)");
@@ -87,11 +98,8 @@ bool read_batch(const std::string &name, bool local, batch *b, std::string *why)
 		*why = name + ": not a list as randlist writes it (its codes are no list's, in order)";
 		return false;
 	}
-	std::int64_t t;
-	b->timed = platform_file_time(name.c_str(), &t) && batch_second(b->seed, t, local, &b->second);
+	b->timed = has_time && batch_second(b->seed, t, local, &b->second);
 	return true;
-}
-
 }
 
 bool batch_second(std::uint16_t seed, std::int64_t t, bool local, std::int64_t *second)
@@ -117,28 +125,31 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 		}
 		for (const std::string &file : files) {
 			batch b;
-			if (!read_batch(file, local, &b, why))
+			if (!read_batch(file, local, &b, why) || !batch_add(set, b, why))
 				return false;
-			set->batches.push_back(b);
 		}
 	}
-	if (set->batches.empty())
-		return true;
-	set->of_seed.assign(RANDOM_SEED_COUNT, BATCH_NONE);
-	for (std::size_t i = 0; i < set->batches.size(); i++) {
-		const batch &b = set->batches[i];
-		std::int32_t &own = set->of_seed[b.seed];
-		// Two names for one list would make its codes' batch a guess.
-		if (own != BATCH_NONE) {
-			*why = b.name + ": the same list as " + set->batches[static_cast<std::size_t>(own)].name;
-			return false;
-		}
-		own = static_cast<std::int32_t>(i);
-		std::uint32_t start = b.seed;
-		for (int k = 0; k < LINE_COUNT; k++, list_next_start_at(&start))
-			set->keys.push_back(code_at(start));
+	return true;
+}
+
+bool batch_add(batch_set *set, const batch &b, std::string *why)
+{
+	if (set->of_seed.empty())
+		set->of_seed.assign(RANDOM_SEED_COUNT, BATCH_NONE);
+	std::int32_t &own = set->of_seed[b.seed];
+	// Two names for one list would make its codes' batch a guess.
+	if (own != BATCH_NONE) {
+		*why = b.name + ": the same list as " + set->batches[static_cast<std::size_t>(own)].name;
+		return false;
 	}
-	std::sort(set->keys.begin(), set->keys.end());
+	own = static_cast<std::int32_t>(set->batches.size());
+	set->batches.push_back(b);
+	std::size_t from = set->keys.size();
+	std::uint32_t start = b.seed;
+	for (int k = 0; k < LINE_COUNT; k++, list_next_start_at(&start))
+		set->keys.push_back(code_at(start));
+	std::sort(set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
+	std::inplace_merge(set->keys.begin(), set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
 	return true;
 }
 

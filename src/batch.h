@@ -35,6 +35,15 @@ struct batch_set {
 // cannot be read, *why says so ("FILE: ..."), and it returns false.
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why);
 
+// The batch that text, a file's as read_file_text decoded it, is, named
+// name, its second from the file's time t where has_time; or false with
+// *why saying why it is none. For the page, which reads files itself.
+bool batch_of_text(const std::string &text, const std::string &name, bool has_time, std::int64_t t, bool local,
+	batch *b, std::string *why);
+
+// Adds b to *set; false, with *why, where it is the same list as one there.
+bool batch_add(batch_set *set, const batch &b, std::string *why);
+
 // The batch of a seed, or BATCH_NONE.
 inline std::int32_t batch_of(const batch_set &set, std::uint16_t seed)
 {

@@ -19,6 +19,7 @@
 #include "overlap.h"
 #include "pool.h"
 #include "read.h"
+#include "batch.h"
 #include "report.h"
 #include "timestamp.h"
 #include "window.h"
@@ -59,11 +60,17 @@ struct {
 	std::vector<std::uint32_t> of_read;
 	find_keys keys;
 	std::vector<find_place> places;
+	std::string text;          // a spreadsheet's bytes, to write it back
+	window_seconds when;       // web_report's, for web_sheet
+	std::vector<typo> typos;
 } search;
+
+// The shop's batches, as web_batch was given them.
+batch_set batches;
 
 // The answer's summary: see web_answer.
 constexpr std::size_t WEB_SHOWN = 1000;
-std::array<double, 7> summary;
+std::array<double, 8> summary;
 
 // The rows of each kind, and the bytes of the first WEB_SHOWN rows.
 void count_rows(const report_counts &n)
@@ -72,6 +79,7 @@ void count_rows(const report_counts &n)
 	summary[2] = static_cast<double>(n.missing);
 	summary[3] = static_cast<double>(n.invalid);
 	summary[4] = static_cast<double>(n.rows);
+	summary[7] = static_cast<double>(n.other);
 	// The header and WEB_SHOWN rows, read as the page reads them.
 	const char *begin = answer.data(), *at = begin;
 	csv_text t{begin + answer.size(), ',', nullptr};
@@ -213,6 +221,8 @@ int web_read(const char *text, int size, const char *name, const char *column)
 	search.name = name;
 	search.column = column;
 	search.sources = {{search.name.c_str(), true}};
+	if (*column != '\0')
+		search.text.assign(text, static_cast<std::size_t>(size));
 	read_text(std::string(text, static_cast<std::size_t>(size)), search.sources, 0,
 		{1, *column != '\0' ? search.column.c_str() : nullptr, 0, true}, &search.input);
 	for (const read_problem &p : search.input.problems)
@@ -289,21 +299,61 @@ const char *web_report(double start, double end)
 	// Solving's parts, joined, are by code, the pass's by seed already.
 	if (!std::is_sorted(search.places.begin(), search.places.end(), find_place_before))
 		std::sort(search.places.begin(), search.places.end(), find_place_before);
-	window_seconds when = window_keep_places(&search.places, window(start, end), 1);
+	batch_keep(batches, search.keys.keys, &search.places);
+	search.when = window_keep_places(&search.places, window(start, end), 1, &batches);
 	// The codes a slip away from those not found, as the command line offers them.
 	std::unique_ptr<std::atomic<bool>[]> found = find_marks(search.keys.keys.size(), 1);
 	find_mark(search.places, found.get(), 1);
-	std::vector<typo> typos = typos_find(search.keys.keys, found.get(), window(start, end), 1);
-	batch_set batches;
-	report_input in{&r, &search.sources, &search.keys, &search.of_read, &typos, &batches};
-	count_rows(report_rows(in, search.places, when, 1, put_answer));
+	search.typos = typos_find(search.keys.keys, found.get(), window(start, end), 1);
+	batch_keep_typos(batches, &search.typos);
+	report_input in{&r, &search.sources, &search.keys, &search.of_read, &search.typos, &batches};
+	count_rows(report_rows(in, search.places, search.when, 1, put_answer));
+	return answer.c_str();
+}
+
+// The last answer's spreadsheet, as randlist-find -F sheet writes it:
+// its records as they were, the answer's cells after each; its size in
+// web_sheet_size.
+const char *web_sheet()
+{
+	answer.clear();
+	report_input in{&search.input, &search.sources, &search.keys, &search.of_read, &search.typos, &batches};
+	report_sheet(search.text, search.column.c_str(), 0, in, search.places, search.when, put_answer);
+	return answer.data();
+}
+
+int web_sheet_size()
+{
+	return static_cast<int>(answer.size());
+}
+
+// Forgets the batches given.
+void web_batches_clear()
+{
+	batches = {};
+}
+
+// Takes size bytes of a file named name as one of the shop's batches,
+// its second from its time where mtime (Unix seconds) is not NaN: "" if
+// it is one, else why not, as the command line says it.
+const char *web_batch(const char *bytes, int size, const char *name, double mtime)
+{
+	std::string text(bytes, static_cast<std::size_t>(size));
+	read_decode(&text);
+	batch b;
+	bool timed = !std::isnan(mtime);
+	answer.clear();
+	if (!batch_of_text(text, name, timed, timed ? static_cast<std::int64_t>(std::floor(mtime)) : 0, false, &b,
+		    &answer))
+		return answer.c_str();
+	batch_add(&batches, b, &answer);
 	return answer.c_str();
 }
 
 // The answer's size, its rows found, not found and invalid, its rows in
 // all, the bytes of its header and first WEB_SHOWN rows, which the page
-// shows, and 1 where it is rows for a spreadsheet, 0 where it says why
-// there are none.
+// shows, 1 where it is rows for a spreadsheet, 0 where it says why there
+// are none, and its rows of another list than the batches.
 const double *web_answer()
 {
 	summary[0] = static_cast<double>(answer.size());

@@ -11,6 +11,7 @@ python3-selenium; run with /usr/bin/python3, which sees the last.
 import hashlib
 import json
 import os
+import re
 import sys
 import tempfile
 import time
@@ -68,7 +69,9 @@ def make_list(driver, kind, value):
     return driver.find_element(By.ID, "list").get_property("value").encode()
 
 
-def answers(driver):
+def answers(driver, cells=6):
+    """The table's rows, each its first cells: row, code, answer, seed,
+    entry and second by default."""
     # The rows past the first come a part at a time after the counts.
     wait(driver, lambda d: d.execute_script("return document.getElementById('answers').dataset.complete") == "yes",
          "every row of the table")
@@ -76,7 +79,7 @@ def answers(driver):
     rows = driver.execute_script("""
       return Array.from(document.querySelectorAll('#answers tbody tr'),
         function (r) { return Array.from(r.cells, function (td) { return td.innerText; }); });""")
-    return [tuple(r) for r in rows]
+    return [tuple(r[:cells]) for r in rows]
 
 
 def find_text(driver, text):
@@ -113,6 +116,7 @@ def main(page):
             check_overlaps(driver)
             check_spreadsheet(driver, d)
             check_sheets(driver, d)
+            check_batches(driver, d)
             check_million(driver, d)
             check_large(driver, d)
             check_quiet(driver)
@@ -447,6 +451,62 @@ def check_sheets(driver, d):
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
     print("ok a ';' .CSV with a quoted line end, a .tsv, header cells as read, nothing found")
+
+
+def check_batches(driver, d):
+    """The shop's batches chosen beside its redemptions, as e2e.py's
+    fixture has them: each row's answer in the table, from the formula's
+    lists; the spreadsheet downloaded in its own form, its answer after
+    each record."""
+    import csv
+    import io
+    batches, rows, end, typo = e2e.shop_fixture(d)
+    driver.execute_script("document.getElementById('to').value = '@%d'" % end)
+    driver.find_element(By.ID, "batches").send_keys("\n".join(os.path.join(d, b[0]) for b in batches))
+    names = [os.path.basename(b[0]) for b in batches]
+    wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == "3 batches: " + ", ".join(names) + ".",
+         "the batches read")
+    find_file(driver, os.path.join(d, "einloesungen.csv"))
+    words = {"found": "found", "other list": "in a list that is not ours", "not found": "in no list",
+             "invalid": "no code", "empty": "empty"}
+    want, first = [], {}
+    for n, (cell, state, owner) in enumerate(rows, 2):
+        code = re.sub(rb"[- ]", b"", cell.strip()).upper()
+        before = str(first[code]) if code in first else ""
+        if state in ("found", "other list"):
+            first.setdefault(code, n)
+        seed = batches[owner][1] if state == "found" else owner
+        found = seed is not None
+        own = [b for b in batches if b[1] == seed]
+        second = e2e.utc(own[0][2] if own else e2e.seed_second(seed, end)).decode() if found else ""
+        suggest = " ".join(sorted(x.decode() for x in e2e.slips_of(typo) if any(
+            x in e2e.formula_list(b[1]) for b in batches))) if cell == typo else ""
+        want.append((str(n), cell.decode().strip() if state == "invalid" else code.decode() if state != "empty" else "",
+                     words[state], str(seed) if found else "",
+                     str(e2e.formula_list(seed).index(code) + 1) if found else "", second, before, suggest,
+                     names[owner] if state == "found" else ""))
+    got = answers(driver, 9)
+    if got != want:
+        bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), 0)
+        fail(f"the shop's batches: row {bad}: {got[bad] if bad < len(got) else None} against {want[bad]}")
+    driver.find_element(By.ID, "save-sheet").click()
+    path = os.path.join(d, "randlist-answers-einloesungen.csv")
+    wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) > 0, "the spreadsheet's download")
+    time.sleep(0.5)
+    with open(path, "rb") as f:
+        sheet = f.read()
+    records = list(csv.reader(io.StringIO(sheet.decode("utf-8-sig"), newline=""), delimiter=";"))
+    states = [r[3] for r in records[1:]]
+    if not sheet.startswith(b"\xef\xbb\xbfDatum;Gutscheincode;Betrag;status;") or \
+            states != [r[1] for r in rows] or [r[8] for r in records[1:]] != [w[8] for w in want]:
+        fail(f"the shop's spreadsheet downloaded: {sheet[:200]!r}, states {states}")
+    # No batches again, for the checks after this.
+    driver.execute_script("var b = document.getElementById('batches'); b.value = '';"
+                          "b.dispatchEvent(new Event('change'));")
+    wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == "", "the batches forgotten")
+    driver.execute_script("document.getElementById('to').value = ''")
+    driver.execute_script("document.getElementById('column').value = ''")
+    print("ok the shop's batches: each code's batch, another list's, slips, repeats; its spreadsheet back")
 
 
 def check_million(driver, d):

@@ -69,7 +69,7 @@ function ask(kind, message, done, worker) {
 function search(m, done) {
   progress = [0];
   ask("read", { bytes: m.bytes, name: m.name, column: m.column, start: m.start, end: m.end,
-    alone: pool.length === 1 }, function (r) {
+    alone: pool.length === 1, batches: batches }, function (r) {
     if (!r.keys)
       return done(r);
     searchShared(r.keys, function (places) {
@@ -244,10 +244,11 @@ function escaped(v) {
   return String(v).replace(/[&<>"]/g, function (c) { return ESCAPES[c]; });
 }
 function answerRow(c) {
-  var answer = { found: "found", "not found": "in no list", invalid: "no code", empty: "empty" }[c[4]];
-  var kind = { "not found": "missing", invalid: "invalid" }[c[4]];
+  var answer = { found: "found", "other list": "in a list that is not ours", "not found": "in no list",
+    invalid: "no code", empty: "empty" }[c[4]];
+  var kind = { "not found": "missing", "other list": "missing", invalid: "invalid" }[c[4]];
   return "<tr" + (kind ? ' class="' + kind + '"' : "") + ">" +
-    [c[1], c[4] === "invalid" ? c[2] : c[3], answer, c[5], c[6], c[7]].map(function (v, k) {
+    [c[1], c[4] === "invalid" ? c[2] : c[3], answer, c[5], c[6], c[7], c[8], c[9], c[10] || ""].map(function (v, k) {
       return (k === 1 ? '<td class="code">' : "<td>") + escaped(v) + "</td>";
     }).join("") + "</tr>";
 }
@@ -283,6 +284,9 @@ function showAnswer(name, a) {
   // Rows for a spreadsheet, its header alone where there is no code.
   last.answer = a.csv ? a.answer : null;
   $("save-csv").disabled = !a.csv;
+  // The spreadsheet's own form, where a column of one was read.
+  last.sheet = a.csv && name !== "-" && $("column").value !== "";
+  $("save-sheet").disabled = !last.sheet;
   if (!a.csv) {
     $("find-status").textContent = called + ": " + new TextDecoder().decode(a.answer) + ".";
     return;
@@ -294,6 +298,7 @@ function showAnswer(name, a) {
   table.dataset.complete = "no";
   showRows(table, body, a.shown, 0);
   $("find-status").textContent = (name === "-" ? "Pasted codes" : name) + ": " + a.found + " found, " +
+    (batches.length ? a.other + " in a list that is not ours, " : "") +
     a.missing + " in no list, " + a.invalid + " not codes." + (a.rows > a.shown.length ?
       " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "");
 }
@@ -437,3 +442,30 @@ $("again").addEventListener("click", function () {
 $("cancel").addEventListener("click", cancel);
 $("save-csv").addEventListener("click", saveAnswer);
 listenForFiles();
+
+// The shop's batches: lists as randlist wrote them, one a file, their
+// times the files' own. Sent with every search, so that a new worker has
+// them too.
+var batches = [];
+$("batches").addEventListener("change", function () {
+  var files = Array.from($("batches").files).sort(function (x, y) { return x.name < y.name ? -1 : x.name > y.name; });
+  Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (all) {
+    var chosen = files.map(function (f, i) {
+      return { name: f.name, bytes: all[i], mtime: Math.floor(f.lastModified / 1000) };
+    });
+    ask("batches", { batches: chosen }, function (r) {
+      batches = r.errors.length ? [] : chosen;
+      $("batches-status").textContent = r.errors.length ? r.errors.join("; ") + "." : !batches.length ? "" :
+        batches.length + (batches.length === 1 ? " batch: " : " batches: ") +
+        batches.map(function (b) { return b.name; }).join(", ") + ".";
+      if (last.name !== null && !r.errors.length)
+        find(last.name, last.bytes);
+    });
+  });
+});
+
+$("save-sheet").addEventListener("click", function () {
+  ask("sheet", {}, function (r) {
+    save("randlist-answers-" + last.name, r.answer);
+  });
+});

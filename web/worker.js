@@ -64,7 +64,25 @@ var kinds = {
   },
   // The answer, where one worker searches (solving, or the only one);
   // else the keys, for the pass shared among all.
+  // The shop's batches, each checked: why each that is none is not.
+  batches: function (m) {
+    Module._web_batches_clear();
+    var errors = [];
+    (m.batches || []).forEach(function (b) {
+      var p = bytesIn(new Uint8Array(b.bytes)), name = text(b.name);
+      var why = Module.UTF8ToString(Module._web_batch(p, b.bytes.byteLength, name, b.mtime));
+      [p, name].forEach(function (q) { Module._free(q); });
+      if (why)
+        errors.push(why);
+    });
+    return { errors: errors };
+  },
+  sheet: function () {
+    var p = Module._web_sheet();
+    return { answer: bytesOut(p, Module._web_sheet_size()) };
+  },
   read: function (m) {
+    kinds.batches(m);
     var p = bytesIn(new Uint8Array(m.bytes)), name = text(m.name), column = text(m.column);
     var codes = Module._web_read(p, m.bytes.byteLength, name, column);
     [p, name, column].forEach(function (q) { Module._free(q); });
@@ -84,11 +102,11 @@ var kinds = {
     if (m.places)
       into(function () { return Module._web_places_room(m.places.byteLength / PLACE_SIZE); }, m.places);
     var p = Module._web_report(m.start, m.end);
-    var s = Array.from(new Float64Array(Module.HEAPU8.buffer, Module._web_answer(), 7));
+    var s = Array.from(new Float64Array(Module.HEAPU8.buffer, Module._web_answer(), 8));
     // The table's rows: the header and as many as the module says.
     var shown = s[6] ? rows(p, s[5]).slice(1) : [];
     return { answer: bytesOut(p, s[0]), found: s[1], missing: s[2], invalid: s[3], rows: s[4], shown: shown,
-      csv: s[6] !== 0 };
+      csv: s[6] !== 0, other: s[7] };
   }
 };
 
