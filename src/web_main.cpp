@@ -110,11 +110,12 @@ void json_put(std::string *out, const std::string &cell)
 	*out += '"';
 }
 
-// The seconds of the window from start (none where it is NaN) to end.
-timestamp_window window(double start, double end)
+// The seconds of the window from start (none where it is NaN) to end,
+// shown in the browser's zone where zoned is set.
+timestamp_window window(double start, double end, bool zoned = false)
 {
 	bool has_start = !std::isnan(start);
-	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false, false};
+	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false, zoned};
 }
 
 // The page solves a few codes in one worker, and shares more among the
@@ -287,7 +288,7 @@ find_place *web_places_room(int n)
 // "no column 'NAME'" where its header has no such column, "no column N"
 // where no row reaches column N, or that it is no text. web_answer tells
 // its size, the rows of each kind, and which of the two it is.
-const char *web_report(double start, double end)
+const char *web_report(double start, double end, int zoned)
 {
 	answer.clear();
 	summary = {};
@@ -300,7 +301,7 @@ const char *web_report(double start, double end)
 	if (!std::is_sorted(search.places.begin(), search.places.end(), find_place_before))
 		std::sort(search.places.begin(), search.places.end(), find_place_before);
 	batch_keep(batches, search.keys.keys, &search.places);
-	search.when = window_keep_places(&search.places, window(start, end), 1, &batches);
+	search.when = window_keep_places(&search.places, window(start, end, zoned != 0), 1, &batches);
 	// The codes a slip away from those not found, as the command line offers them.
 	std::unique_ptr<std::atomic<bool>[]> found = find_marks(search.keys.keys.size(), 1);
 	find_mark(search.places, found.get(), 1);

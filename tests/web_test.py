@@ -108,15 +108,14 @@ def main(page):
     with tempfile.TemporaryDirectory() as d:
         driver = browser(d)
         try:
-            driver.get("file://" + page)
-            wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes",
-                 "the module to start")
+            open_page(driver, page)
             check_lists(driver, d)
             check_codes(driver, d)
             check_overlaps(driver)
             check_spreadsheet(driver, d)
             check_sheets(driver, d)
             check_batches(driver, d)
+            check_zoned(driver, d)
             check_million(driver, d)
             check_large(driver, d)
             check_quiet(driver)
@@ -125,12 +124,15 @@ def main(page):
         check_berlin(page, d)
 
 
-def open_page(driver, page, workers=None):
+def open_page(driver, page, workers=None, utc=True):
+    """The page, ready, its answers' seconds in UTC unless utc is false
+    (the browser's zone, the page's default)."""
     if workers is not None:
         driver.execute_cdp_cmd("Emulation.setHardwareConcurrencyOverride", {"hardwareConcurrency": workers})
     driver.get("file://" + page)
     wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes",
          "the module to start")
+    driver.execute_script("document.getElementById('utc').checked = arguments[0]", utc)
 
 
 def local_second(zone, text):
@@ -507,6 +509,33 @@ def check_batches(driver, d):
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
     print("ok the shop's batches: each code's batch, another list's, slips, repeats; its spreadsheet back")
+
+
+def check_zoned(driver, d):
+    """By default the answer's seconds are the browser's local time with
+    its offset (Tokyo's here), in the table and in the CSV as
+    randlist-find -F csv -z writes it."""
+    driver.execute_script("document.getElementById('utc').checked = false;"
+                          "document.getElementById('to').value = '@0'")
+    find_text(driver, "2FYPZPDTACLK\n")
+    want = [("1", "2FYPZPDTACLK", "found", "0", "1", "1970-01-01T09:00:00+09:00")]
+    head = driver.find_element(By.ID, "second-head").text
+    if answers(driver) != want or head != "Second (local time)":
+        fail(f"local times: {answers(driver)}, {head!r}")
+    path = os.path.join(d, "pasted-checked.csv")
+    if os.path.exists(path):
+        os.remove(path)
+    driver.find_element(By.ID, "save-csv").click()
+    csv_want = e2e.CSV_HEAD + b"-,1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T09:00:00+09:00,,\r\n"
+    wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) > 0, "the CSV download")
+    time.sleep(0.5)
+    with open(path, "rb") as f:
+        got = f.read()
+    if got != csv_want:
+        fail(f"local times: downloaded {got!r}")
+    driver.execute_script("document.getElementById('utc').checked = true;"
+                          "document.getElementById('to').value = ''")
+    print("ok seconds in the browser's zone by default, in the table and the CSV")
 
 
 def check_million(driver, d):

@@ -68,13 +68,13 @@ function ask(kind, message, done, worker) {
 // all, and the answer put together by the first.
 function search(m, done) {
   progress = [0];
-  ask("read", { bytes: m.bytes, name: m.name, column: m.column, start: m.start, end: m.end,
+  ask("read", { bytes: m.bytes, name: m.name, column: m.column, start: m.start, end: m.end, zoned: m.zoned,
     alone: pool.length === 1, batches: batches }, function (r) {
     if (!r.keys)
       return done(r);
     searchShared(r.keys, function (places) {
       progress = [1];
-      ask("report", { places: places, start: m.start, end: m.end }, done);
+      ask("report", { places: places, start: m.start, end: m.end, zoned: m.zoned }, done);
     });
   });
 }
@@ -347,8 +347,14 @@ function find(name, bytes) {
     // laying out or hiding a thousand rows would slow the new one.
     $("answers").parentNode.classList.add("stale");
     working(true);
-    search({ name: name, bytes: bytes, column: name === "-" ? "" : $("column").value, start: w.start, end: w.end },
-      function (a) { working(false); showAnswer(name, a); });
+    // Seconds in the browser's zone with their offset, or in UTC.
+    var zoned = !$("utc").checked;
+    search({ name: name, bytes: bytes, column: name === "-" ? "" : $("column").value, start: w.start, end: w.end,
+      zoned: zoned }, function (a) {
+      working(false);
+      $("second-head").textContent = zoned ? "Second (local time)" : "Second (UTC)";
+      showAnswer(name, a);
+    });
   });
 }
 

@@ -90,7 +90,7 @@ var kinds = {
       return { keys: bytesOut(Module._web_keys(), codes * 8) };
     if (codes > 0)
       Module._web_search(0, 1);
-    return kinds.report({ places: null, start: m.start, end: m.end });
+    return kinds.report({ places: null, start: m.start, end: m.end, zoned: m.zoned });
   },
   search: function (m) {
     if (m.keys)
@@ -101,7 +101,7 @@ var kinds = {
   report: function (m) {
     if (m.places)
       into(function () { return Module._web_places_room(m.places.byteLength / PLACE_SIZE); }, m.places);
-    var p = Module._web_report(m.start, m.end);
+    var p = Module._web_report(m.start, m.end, m.zoned ? 1 : 0);
     var s = Array.from(new Float64Array(Module.HEAPU8.buffer, Module._web_answer(), 8));
     // The table's rows: the header and as many as the module says.
     var shown = s[6] ? rows(p, s[5]).slice(1) : [];
