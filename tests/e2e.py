@@ -1296,6 +1296,18 @@ def test_find_batches():
             if status != 2 or got != want:
                 fail(f"the shop's summary: status {status}, {got} against {want}, stderr {err!r}")
             print("ok the shop's summary")
+        if chosen("a batch from a local clock (-L)", LINUX):
+            # Tokyo's clock read t + 9 h when it wrote the list; the file's
+            # time is the instant, a second later.
+            t = calendar.timegm((2026, 12, 4, 6, 0, 0))
+            seed = (t + 9 * 3600) % 65536
+            with open(os.path.join(d, "tokyo.txt"), "wb") as f:
+                f.write(b"500\r\n" + b"".join(c + b"\r\n" for c in formula_list(seed)))
+            os.utime(os.path.join(d, "tokyo.txt"), (t + 1, t + 1))
+            code = formula_list(seed)[0]
+            expect("a batch from a local clock (-L)",
+                   run(["-L", "-r", "tokyo.txt", code.decode()], cwd=d, env={"TZ": "Asia/Tokyo"}), 0,
+                   b"%s %d 1 2026-12-04T15:00:00+09:00 tokyo.txt (the file's time)\n" % (code, seed), b"")
         for label, args, why in (
                 ("a batch of 499 codes", ["-r", "short.txt"], b"short.txt: 499 codes, where a list has 500"),
                 ("two lists in one file", ["-r", "two.txt"], b"two.txt: 1000 codes, where a list has 500: one list a file"),
