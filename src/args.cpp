@@ -99,6 +99,15 @@ bool parse_threads(const char *arg, int *threads, parse *p)
 	return false;
 }
 
+// Whether arg is word, but for the case of its letters: -F CSV is -F csv.
+bool same_word(const char *arg, const char *word)
+{
+	for (; *arg != '\0' && *word != '\0'; arg++, word++)
+		if ((*arg >= 'A' && *arg <= 'Z' ? *arg + 32 : *arg) != *word)
+			return false;
+	return *arg == *word;
+}
+
 args_status option(parse *p, const option_spec &o, const char *arg)
 {
 	args *a = p->a;
@@ -141,13 +150,13 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 		a->separator = arg[0];
 		return ARGS_OK;
 	case 'F':
-		if (std::strcmp(arg, "text") == 0)
+		if (same_word(arg, "text"))
 			a->format = FORMAT_TEXT;
-		else if (std::strcmp(arg, "csv") == 0)
+		else if (same_word(arg, "csv"))
 			a->format = FORMAT_CSV;
-		else if (std::strcmp(arg, "summary") == 0)
+		else if (same_word(arg, "summary"))
 			a->format = FORMAT_SUMMARY;
-		else if (std::strcmp(arg, "sheet") == 0)
+		else if (same_word(arg, "sheet"))
 			a->format = FORMAT_SHEET;
 		else
 			return fail(p, ARGS_USAGE, std::string("invalid format '") + arg +
@@ -232,6 +241,12 @@ args_status args_parse(int argc, char **argv, args *a, std::string *why)
 	for (int i = 1; i < argc; i++) {
 		const char *w = argv[i];
 		args_status s = ARGS_OK;
+#ifdef _WIN32
+		// Windows programs' own way of asking for help.
+		if (options && std::strcmp(w, "/?") == 0)
+			s = option(&p, *find_option('h'), nullptr);
+		else
+#endif
 		if (!options || w[0] != '-' || w[1] == '\0')
 			a->sources.push_back({w, std::strcmp(w, "-") == 0});
 		else if (std::strcmp(w, "--") == 0)

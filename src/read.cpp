@@ -320,28 +320,101 @@ void mend_cuts(std::vector<piece> *pieces, const char *text_end, char separator,
 	}
 }
 
-// The column's index where it names one: a number from 1, or the first
-// cell of the header record at *text that equals it, blanks around
-// either aside, which *text is then moved past. -1 if the header has none.
-long find_column(const char *column, const char **text, const char *end, char separator)
+bool same_letters(const char *a, const char *b, std::size_t n)
+{
+	for (std::size_t i = 0; i < n; i++) {
+		auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+		if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y))
+			return false;
+	}
+	return true;
+}
+
+// The column's index where it names one: a number from 1, or the cell
+// of the header record at *text that equals it, blanks around either
+// aside, else the one cell that does but for the case of ASCII letters;
+// *text is then moved past the header. -1 if the header has none, -2
+// where several match but for case; *cells holds the header's cells.
+long find_column(const char *column, const char **text, const char *end, char separator,
+	std::vector<std::string> *cells = nullptr)
 {
 	long number = read_column_number(column);
 	if (number > 0)
 		return number - 1;
 	std::size_t want_n = std::strlen(column);
 	trim(&column, &want_n);
-	std::vector<std::string> cells;
+	std::vector<std::string> own;
+	std::vector<std::string> &header = cells != nullptr ? *cells : own;
 	csv_text t{end, separator, nullptr};
 	bool unclosed;
-	*text = csv_record(&t, *text, &cells, &unclosed);
-	for (std::size_t i = 0; i < cells.size(); i++) {
-		const char *c = cells[i].data();
-		std::size_t n = cells[i].size();
-		trim(&c, &n);
-		if (n == want_n && std::memcmp(c, column, n) == 0)
-			return static_cast<long>(i);
+	*text = csv_record(&t, *text, &header, &unclosed);
+	long found = -1;
+	for (int exact = 1; exact >= 0 && found == -1; exact--) {
+		for (std::size_t i = 0; i < header.size(); i++) {
+			const char *c = header[i].data();
+			std::size_t n = header[i].size();
+			trim(&c, &n);
+			if (n != want_n || !(exact ? std::memcmp(c, column, n) == 0 : same_letters(c, column, n)))
+				continue;
+			if (exact)
+				return static_cast<long>(i);
+			found = found == -1 ? static_cast<long>(i) : -2;
+		}
 	}
-	return -1;
+	return found;
+}
+
+// The header's cells, blanks around each aside, as a message lists them.
+std::string listed(const std::vector<std::string> &cells)
+{
+	std::string out;
+	for (const std::string &cell : cells) {
+		const char *c = cell.data();
+		std::size_t n = cell.size();
+		trim(&c, &n);
+		out += (out.empty() ? "" : ", ") + echo(c, n);
+	}
+	return out;
+}
+
+// A line after a file's first invalid code where the slip is plain: a
+// spreadsheet (cells, its first record's) read without -c, or its
+// header read as a row by -c's number. Its problems and marks are those
+// from first and first_at.
+void hint(const read_source &source, std::uint32_t index, const std::vector<std::string> &cells, const char *column,
+	std::size_t first, std::size_t first_at, read_result *r)
+{
+	auto invalid = std::find_if(r->problems.begin() + static_cast<std::ptrdiff_t>(first), r->problems.end(),
+		[](const read_problem &p) { return p.kind == PROBLEM_INVALID; });
+	if (invalid == r->problems.end())
+		return;
+	std::string why;
+	if (column == nullptr && cells.size() > 1) {
+		why = "looks like a spreadsheet: give its column with -c NAME";
+		// The column a name tells, where one does.
+		for (const std::string &cell : cells) {
+			std::string lower = cell;
+			std::transform(lower.begin(), lower.end(), lower.begin(),
+				[](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+			if (lower.find("code") != std::string::npos) {
+				why = "looks like a spreadsheet: give its column with -c '" + cell + "'";
+				break;
+			}
+		}
+	} else if (column != nullptr && invalid->row == 1 && read_column_number(column) > 0) {
+		// A header above a row whose cell is a code.
+		bool below = std::any_of(r->at.begin() + static_cast<std::ptrdiff_t>(first_at), r->at.end(),
+			[&](const read_at &a) { return a.source == index && a.row == 2; });
+		auto i = static_cast<std::size_t>(read_column_number(column) - 1);
+		// A name has a letter: a list's count is no header.
+		if (!below || i >= cells.size() || std::none_of(cells[i].begin(), cells[i].end(),
+			[](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
+			return;
+		why = "row 1 looks like a header: give the column by its name, -c '" + cells[i] + "'";
+	} else {
+		return;
+	}
+	r->problems.insert(invalid + 1, {PROBLEM_HINT, source, 0, 0, std::string(source.arg) + ": " + why});
 }
 
 void read_operand(const std::vector<read_source> &sources, std::uint32_t source, std::size_t number,
@@ -356,6 +429,10 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 	r->meant += p.meant;
 	for (piece_problem &problem : p.problems)
 		r->problems.push_back({problem.kind, sources[source], 0, 0, std::move(problem.echo)});
+	std::int64_t t;
+	if (!p.problems.empty() && platform_file_time(arg, &t))
+		r->problems.push_back({PROBLEM_HINT, sources[source], 0, 0,
+			std::string(arg) + ": a file? each file needs its own -f (or -r)"});
 	for (read_row &row : p.rows) {
 		row.source = source;
 		row.row = number;
@@ -399,14 +476,39 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	const char *begin = data.data(), *end = data.data() + data.size();
 	bool csv = options.column != nullptr;
 	char separator = options.separator != 0 ? options.separator : csv_separator(begin, end);
+	// The first record's cells, for a hint where the codes are not read.
+	std::vector<std::string> first_cells;
+	{
+		csv_text t{end, separator, nullptr};
+		bool unclosed;
+		csv_record(&t, begin, &first_cells, &unclosed);
+		for (std::string &cell : first_cells) {
+			const char *c = cell.data();
+			std::size_t n = cell.size();
+			trim(&c, &n);
+			cell = std::string(c, n);
+		}
+	}
 	long column = 0;
 	std::size_t line = 1;
 	if (csv && !data.empty()) {
 		const char *header = begin;
-		column = find_column(options.column, &begin, end, separator);
+		std::vector<std::string> cells;
+		column = find_column(options.column, &begin, end, separator, &cells);
 		line += begin != header;
+		if (column == -2) {
+			// Those that match but for case, named.
+			std::size_t want = std::strlen(options.column);
+			cells.erase(std::remove_if(cells.begin(), cells.end(), [&](const std::string &cell) {
+				const char *c = cell.data(), *w = options.column;
+				std::size_t n = cell.size(), m = want;
+				trim(&c, &n);
+				trim(&w, &m);
+				return n != m || !same_letters(c, w, n);
+			}), cells.end());
+		}
 		if (column < 0) {
-			r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, 0, {}});
+			r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, column == -2, listed(cells)});
 			return;
 		}
 	}
@@ -430,7 +532,11 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		reached += p.reached;
 	}
 	if (csv && read_column_number(options.column) > 0 && records > 0 && reached == 0) {
-		r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, 0, {}});
+		std::vector<std::string> cells;
+		csv_text t{end, separator, nullptr};
+		bool unclosed;
+		csv_record(&t, begin, &cells, &unclosed);
+		r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, 0, std::to_string(cells.size())});
 		return;
 	}
 	// The text is not needed now, nor each piece's keys once taken.
@@ -439,6 +545,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		codes += p.keys.size();
 	std::string().swap(data);
 	memory_reserve(&r->keys, r->keys.size() + codes, options.threads);
+	std::size_t problems_before = r->problems.size(), at_before = r->at.size();
 	for (piece &p : pieces) {
 		for (piece_problem &problem : p.problems)
 			r->problems.push_back({problem.kind, sources[source], line + problem.row, 0, std::move(problem.echo)});
@@ -454,6 +561,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		r->meant += p.meant;
 		line += p.lines;
 	}
+	hint(sources[source], source, first_cells, options.column, problems_before, at_before, r);
 }
 
 long read_column_number(const char *column)

@@ -29,6 +29,7 @@ enum read_problem_kind {
 	PROBLEM_NO_COLUMN, // a file's header has no cell named as the column
 	PROBLEM_QUOTE,     // a record's quoted cell is never closed
 	PROBLEM_BINARY,    // a file is no text: a spreadsheet's own, say
+	PROBLEM_HINT,      // what a slip seems to be: echo says it, after the program's name
 };
 
 struct read_problem {
@@ -36,7 +37,7 @@ struct read_problem {
 	read_source source;
 	std::size_t row;  // from 1, in the file; 0 for an operand
 	int error;
-	std::string echo; // the line, escaped to show on one line, and cut
+	std::string echo; // the line, escaped to show on one line, and cut; a missing column's header cells or count
 };
 
 enum read_status { READ_CODE, READ_INVALID, READ_EMPTY };

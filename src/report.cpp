@@ -23,13 +23,19 @@ std::string report_why(const read_problem &p, const char *column)
 	if (p.kind == PROBLEM_BINARY)
 		return "not a text file (a spreadsheet's own file? save it as CSV)";
 	long number = read_column_number(column);
-	return number > 0 ? "no column " + std::to_string(number) : std::string("no column '") + column + "'";
+	if (number > 0)
+		return "no column " + std::to_string(number) + (p.echo.empty() ? "" : "; it has " + p.echo);
+	if (p.error != 0)
+		return std::string("column '") + column + "' is ambiguous: " + p.echo;
+	return std::string("no column '") + column + "'" + (p.echo.empty() ? "" : "; its columns: " + p.echo);
 }
 
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv)
 {
 	for (const read_problem &p : problems) {
-		if (report_ends_rows(p))
+		if (p.kind == PROBLEM_HINT)
+			diag("%s", p.echo.c_str());
+		else if (report_ends_rows(p))
 			diag("%s: %s", p.source.arg, report_why(p, column).c_str());
 		else if (p.kind == PROBLEM_QUOTE)
 			diag("%s:%llu: quote not closed", p.source.arg, static_cast<unsigned long long>(p.row));

@@ -560,6 +560,11 @@ def test_find():
             fail(f"{label}: status {got_status}, stdout {got_out[:200]!r}, stderr {got_err!r}; "
                  f"expected {status}, {out[:200]!r}, {err!r}")
         print("ok", label)
+    # Windows programs answer /? with their help; after -- it is a code.
+    for label, args, status, out, err in (("/? on Windows", ["/?"], 0, USAGE, b""),
+                                          ("/? after --", ["--", "/?"], 2, b"", invalid(b"/?"))):
+        if chosen(label, {"wine"}):
+            expect(label, run(args), status, out, err)
     if chosen("each way forced by its name"):
         check_forced_ways()
         print("ok each way forced by its name")
@@ -818,10 +823,32 @@ FIND_CSV = [
     ("a column by its header, as text", None, ["-c", " Voucher code ", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
      invalid(b"AB-12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
     ("a column by number: the header is a row", None, ["-c", "2", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
-     invalid(b"Voucher code", b"redeemed.csv:1: ") + invalid(b"AB-12", b"redeemed.csv:7: ")
+     invalid(b"Voucher code", b"redeemed.csv:1: ") + b"randlist-find: redeemed.csv: row 1 looks like a header: give "
+     b"the column by its name, -c 'Voucher code'\n" + invalid(b"AB-12", b"redeemed.csv:7: ")
      + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
-    ("no such column", None, ["-c", "Code", "-f", "redeemed.csv"], None, 2, b"",
-     b"randlist-find: redeemed.csv: no column 'Code'\n"),
+    ("no such column: its columns named", None, ["-c", "Code", "-f", "redeemed.csv"], None, 2, b"",
+     b"randlist-find: redeemed.csv: no column 'Code'; its columns: Date, Voucher code, Till\n"),
+    # Slips explained where the input shows them, once a file.
+    ("hint: a spreadsheet read without -c", b"Datum;Gutscheincode;Betrag\n11.05.2026;VHR8RICZF8HQ;20,00\n",
+     ["-f", "codes.txt"], None, 2, b"", invalid(b"Datum;Gutscheincode;Betrag", b"codes.txt:1: ")
+     + b"randlist-find: codes.txt: looks like a spreadsheet: give its column with -c 'Gutscheincode'\n"
+     + invalid(b"11.05.2026;VHR8RICZF8HQ;20,00", b"codes.txt:2: ")),
+    ("hint: a spreadsheet without a code column's name", b"a\tb\n1\t2\n", ["-f", "codes.txt"], None, 2, b"",
+     invalid(b"a\\tb", b"codes.txt:1: ") + b"randlist-find: codes.txt: looks like a spreadsheet: give its column "
+     b"with -c NAME\n" + invalid(b"1\\t2", b"codes.txt:2: ")),
+    ("no hint: lines that are no codes, no cells", b"hello\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 2, SEED0_1,
+     invalid(b"hello", b"codes.txt:1: ")),
+    ("hint: a file given without -f", b"2FYPZPDTACLK\n", ["codes.txt"], None, 2, b"",
+     invalid(b"codes.txt") + b"randlist-find: codes.txt: a file? each file needs its own -f (or -r)\n"),
+    ("a column's name in another case", b"n,code\n1,2FYPZPDTACLK\n", ["-c", "CODE", "-f", "codes.txt"], None, 0,
+     SEED0_1, b""),
+    ("a column's name in another case, twice", b"code;Code;CODE\nx;2FYPZPDTACLK;y\n",
+     ["-c", "cOdE", "-f", "codes.txt"], None, 2, b"",
+     b"randlist-find: codes.txt: column 'cOdE' is ambiguous: code, Code, CODE\n"),
+    ("a column's name exactly, before another case", b"code;Code\nx;2FYPZPDTACLK\n",
+     ["-c", "Code", "-f", "codes.txt"], None, 0, SEED0_1, b""),
+    ("-F in capitals", None, ["-F", "CSV", "2FYPZPDTACLK"], None, 0,
+     CSV_HEAD + b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n", b""),
     ("semicolons, found in the first row, on standard input", None, ["-c", "code", "-F", "csv"],
      b"code;note\n2fypzpdtaclk;\"a;b\"\n", 0, CSV_HEAD +
      b"-,2,2fypzpdtaclk,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n", b""),
@@ -865,21 +892,22 @@ FIND_CSV = [
     ("the separator: a tie goes to the comma, later rows not asked", b"a;b,code\nx,2FYPZPDTACLK;1;2;3\n",
      ["-c", "code", "-f", "codes.txt"], None, 2, b"", invalid(b"2FYPZPDTACLK;1;2;3", b"codes.txt:2: ")),
     ("-c, a number with blanks around it", b"n,code\n1,2FYPZPDTACLK\n", ["-c", " 2 ", "-f", "codes.txt"], None, 2,
-     SEED0_1, invalid(b"code", b"codes.txt:1: ")),
+     SEED0_1, invalid(b"code", b"codes.txt:1: ")
+     + b"randlist-find: codes.txt: row 1 looks like a header: give the column by its name, -c 'code'\n"),
     ("-c, a column number past every row", b"a,b\n2FYPZPDTACLK,x\n", ["-c", "3", "-f", "codes.txt"], None, 2, b"",
-     b"randlist-find: codes.txt: no column 3\n"),
+     b"randlist-find: codes.txt: no column 3; it has 2\n"),
     ("-c, a column number past every row, the other sources searched", b"a,b\n",
-     ["-c", "3", "-f", "codes.txt", "2FYPZPDTACLK"], None, 2, SEED0_1, b"randlist-find: codes.txt: no column 3\n"),
+     ["-c", "3", "-f", "codes.txt", "2FYPZPDTACLK"], None, 2, SEED0_1, b"randlist-find: codes.txt: no column 3; it has 2\n"),
     # For a spreadsheet, a source that cannot be read whole ends the run
     # before anything is written: half a file would pass for the whole.
     ("-F csv and no such column: nothing written", None,
      ["-c", "Code", "-F", "csv", "-f", "redeemed.csv", "2FYPZPDTACLK"], None, 2, b"",
-     b"randlist-find: redeemed.csv: no column 'Code'\n"),
+     b"randlist-find: redeemed.csv: no column 'Code'; its columns: Date, Voucher code, Till\n"),
     ("-F csv and a missing file: nothing written", None,
      ["-c", "Voucher code", "-F", "csv", "-f", "redeemed.csv", "-f", "missing.csv"], None, 2, b"",
      b"randlist-find: missing.csv: No such file or directory\n"),
     ("-F csv and a column number past every row: nothing written", b"a,b\n2FYPZPDTACLK,x\n",
-     ["-c", "3", "-F", "csv", "-f", "codes.txt"], None, 2, b"", b"randlist-find: codes.txt: no column 3\n"),
+     ["-c", "3", "-F", "csv", "-f", "codes.txt"], None, 2, b"", b"randlist-find: codes.txt: no column 3; it has 2\n"),
     # A spreadsheet's own file, a PDF or other bytes are no text.
     ("an .xlsx (a ZIP)", b"PK\x03\x04\x14\x00\x06\x00" + b"2FYPZPDTACLK\n" * 3, ["-f", "codes.txt", "GOVMX3QQ7TI9"],
      None, 2, b"GOVMX3QQ7TI9 65535 1 1969-12-31T23:59:59Z\n", NOT_TEXT),
