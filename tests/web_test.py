@@ -76,10 +76,15 @@ def answers(driver, cells=6):
     wait(driver, lambda d: d.execute_script("return document.getElementById('answers').dataset.complete") == "yes",
          "every row of the table")
     # In one call: a call a cell takes a minute for a thousand rows.
-    rows = driver.execute_script("""
-      return Array.from(document.querySelectorAll('#answers tbody tr'),
-        function (r) { return Array.from(r.cells, function (td) { return td.innerText; }); });""")
-    return [tuple(r[:cells]) for r in rows]
+    head, rows = driver.execute_script("""
+      return [Array.from(document.querySelectorAll('#answers thead th'), function (th) { return th.innerText; }),
+        Array.from(document.querySelectorAll('#answers tbody tr'),
+          function (r) { return Array.from(r.cells, function (td) { return td.innerText; }); })];""")
+    # In this order, whatever the table's, which shows the cells that
+    # matter first.
+    order = [next(i for i, h in enumerate(head) if h.startswith(name)) for name in
+             ("Row", "Code", "Answer", "Seed", "Entry", "Second", "First read", "Did you mean", "Batch")]
+    return [tuple(r[i] for i in order[:cells]) for r in rows]
 
 
 def find_text(driver, text):
@@ -116,6 +121,7 @@ def main(page):
             check_sheets(driver, d)
             check_batches(driver, d)
             check_zoned(driver, d)
+            check_layout(driver, d)
             check_million(driver, d)
             check_large(driver, d)
             check_quiet(driver)
@@ -312,8 +318,8 @@ def check_lists(driver, d):
     # Downloads, byte for byte, LF and CR LF.
     make_list(driver, "unix", "0")
     list0 = b"500\n" + b"".join(c + b"\n" for c in e2e.formula_list(0))
-    for button, name, want in [("save-lf", "randlist-0.txt", list0),
-                               ("save-crlf", "randlist-0-crlf.txt", list0.replace(b"\n", b"\r\n"))]:
+    for button, name, want in [("save-lf", "randlist-1970-01-01T00-00-00Z.txt", list0),
+                               ("save-crlf", "randlist-1970-01-01T00-00-00Z-crlf.txt", list0.replace(b"\n", b"\r\n"))]:
         driver.find_element(By.ID, button).click()
         path = os.path.join(d, name)
         wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) == len(want), name)
@@ -405,7 +411,7 @@ def check_spreadsheet(driver, d):
     if column != "Voucher code":
         fail(f"a spreadsheet: the column picked is {column!r}")
     driver.find_element(By.ID, "save-csv").click()
-    path = os.path.join(d, "redeemed-checked.csv")
+    path = os.path.join(d, "randlist-answers-redeemed.csv")
     want = e2e.CSV_HEAD + e2e.REDEEMED_ROWS
     wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) == len(want), "the CSV download")
     with open(path, "rb") as f:
@@ -492,7 +498,7 @@ def check_batches(driver, d):
         bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), 0)
         fail(f"the shop's batches: row {bad}: {got[bad] if bad < len(got) else None} against {want[bad]}")
     driver.find_element(By.ID, "save-sheet").click()
-    path = os.path.join(d, "randlist-answers-einloesungen.csv")
+    path = os.path.join(d, "randlist-sheet-einloesungen.csv")
     wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) > 0, "the spreadsheet's download")
     time.sleep(0.5)
     with open(path, "rb") as f:
@@ -522,7 +528,7 @@ def check_zoned(driver, d):
     head = driver.find_element(By.ID, "second-head").text
     if answers(driver) != want or head != "Second (local time)":
         fail(f"local times: {answers(driver)}, {head!r}")
-    path = os.path.join(d, "pasted-checked.csv")
+    path = os.path.join(d, "randlist-answers-pasted.csv")
     if os.path.exists(path):
         os.remove(path)
     driver.find_element(By.ID, "save-csv").click()
@@ -536,6 +542,54 @@ def check_zoned(driver, d):
     driver.execute_script("document.getElementById('utc').checked = true;"
                           "document.getElementById('to').value = ''")
     print("ok seconds in the browser's zone by default, in the table and the CSV")
+
+
+def check_layout(driver, d):
+    """On a desktop (1280x800) and a phone (390x844): a UTF-16 .txt with
+    tabs, as a spreadsheet saves it, offered its columns and named once
+    read; Ctrl+Enter looks; the answer in view, the table's Second column
+    on the screen or reached by scrolling inside the table, the page no
+    wider than the screen; the overlaps picture's text at least 12 px."""
+    from selenium.webdriver.common.keys import Keys
+    for width, height in ((1280, 800), (390, 844)):
+        driver.set_window_size(width, height)
+        size = f"{width}x{height}"
+        path = os.path.join(d, "export.txt")
+        with open(path, "wb") as f:
+            f.write("\ufeffDatum\tGutscheincode\r\n01.12.2026\t2FYPZPDTACLK\r\n".encode("utf-16-le"))
+        driver.execute_script("document.getElementById('to').value = '@0'")
+        find_file(driver, path)
+        picked = driver.execute_script("return document.getElementById('column').value")
+        named = driver.find_element(By.ID, "file-name").text
+        if picked != "Gutscheincode" or answers(driver, 3) != [("2", "2FYPZPDTACLK", "found")] or "export.txt" not in named:
+            fail(f"{size}: a .txt spreadsheet: column {picked!r}, {answers(driver)}, named {named!r}")
+        fits = driver.execute_script("""
+          var head = document.getElementById('second-head'), box = head.closest('.scroll');
+          var r = head.getBoundingClientRect(), s = document.getElementById('find-status').getBoundingClientRect();
+          return [document.documentElement.scrollWidth <= window.innerWidth,
+            r.right <= window.innerWidth || box.scrollWidth > box.clientWidth,
+            s.top >= 0 && s.bottom <= window.innerHeight, s.top, s.bottom, window.innerHeight, window.scrollY];""")
+        if fits[:3] != [True, True, True]:
+            fail(f"{size}: page within the screen, Second reachable, answer in view: {fits}")
+        codes = driver.find_element(By.ID, "codes")
+        driver.execute_script("arguments[0].value = 'GOVMX3QQ7TI9'; document.getElementById('find-status')"
+                              ".textContent = ''", codes)
+        codes.send_keys(Keys.CONTROL, Keys.ENTER)
+        wait(driver, lambda dr: dr.find_element(By.ID, "find-status").text.startswith("Pasted codes: 1 found"),
+             f"{size}: Ctrl+Enter")
+        make_list(driver, "unix", "23912")
+        driver.find_element(By.ID, "overlaps").click()
+        wait(driver, lambda dr: dr.execute_script("return document.querySelectorAll('#overlap-picture text').length") > 1,
+             f"{size}: the overlaps picture")
+        px = driver.execute_script("""
+          var svg = document.querySelector('#overlap-picture svg'), t = svg.querySelector('text');
+          return parseFloat(getComputedStyle(t).fontSize) * svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;""")
+        if px < 12:
+            fail(f"{size}: the picture's text is {px:.1f} px")
+    driver.set_window_size(1280, 800)
+    driver.execute_script("document.getElementById('to').value = ''; document.getElementById('column').value = ''")
+    print("ok 1280x800 and 390x844: a .txt spreadsheet's columns, Ctrl+Enter, the answer in view, "
+          "Second reachable, the picture's text 12 px")
 
 
 def check_million(driver, d):

@@ -153,7 +153,7 @@ function saveList(crlf) {
     return;
   }
   ask("list", { second: shown.second, crlf: crlf }, function (a) {
-    save("randlist-" + shown.second + (crlf ? "-crlf" : "") + ".txt", a.list);
+    save("randlist-" + utc(shown.second).replace(/:/g, "-") + (crlf ? "-crlf" : "") + ".txt", a.list);
   });
 }
 
@@ -237,7 +237,9 @@ function overlaps() {
 var last = { name: null, bytes: null, answer: null }, slow = null;
 
 // A row of the answer, as the finder writes it (source, row, text, code,
-// status, seed, entry, second), as a row of the table in HTML: a
+// status, seed, entry, second, first_row, suggest, batch), as a row of
+// the table in HTML, the cells that matter first, so that a phone shows
+// them: a
 // thousand rows are made at once quicker as text than node by node.
 var ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
 function escaped(v) {
@@ -248,8 +250,8 @@ function answerRow(c) {
     invalid: "no code", empty: "empty" }[c[4]];
   var kind = { "not found": "missing", "other list": "missing", invalid: "invalid" }[c[4]];
   return "<tr" + (kind ? ' class="' + kind + '"' : "") + ">" +
-    [c[1], c[4] === "invalid" ? c[2] : c[3], answer, c[5], c[6], c[7], c[8], c[9], c[10] || ""].map(function (v, k) {
-      return (k === 1 ? '<td class="code">' : "<td>") + escaped(v) + "</td>";
+    [c[4] === "invalid" ? c[2] : c[3], answer, c[7], c[10] || "", c[1], c[5], c[6], c[8], c[9]].map(function (v, k) {
+      return (k === 0 ? '<td class="code">' : "<td>") + escaped(v) + "</td>";
     }).join("") + "</tr>";
 }
 
@@ -354,6 +356,8 @@ function find(name, bytes) {
       working(false);
       $("second-head").textContent = zoned ? "Second (local time)" : "Second (UTC)";
       showAnswer(name, a);
+      // The answer where the eye is, below the button or the file.
+      $("find-status").scrollIntoView({ block: "nearest" });
     });
   });
 }
@@ -367,8 +371,7 @@ function cancel() {
 }
 
 function saveAnswer() {
-  var base = last.name === "-" ? "pasted" : last.name.replace(/\.[^.]*$/, "");
-  save(base + "-checked.csv", last.answer);
+  save("randlist-answers-" + (last.name === "-" ? "pasted" : last.name.replace(/\.[^.]*$/, "")) + ".csv", last.answer);
 }
 
 // A spreadsheet's columns, from its header as the finder reads it, to
@@ -376,9 +379,11 @@ function saveAnswer() {
 function columns(name, bytes, done) {
   var select = $("column");
   select.length = 1;
-  if (!/\.(csv|tsv)$/i.test(name))
-    return done();
+  // A spreadsheet by its content, as the command line tells one: cells
+  // in its first line; or by its name.
   ask("header", { bytes: bytes.slice(0) }, function (a) {
+    if (a.cells.length < 2 && !/\.(csv|tsv)$/i.test(name))
+      return done();
     var pick = "";
     a.cells.forEach(function (cell) {
       var o = document.createElement("option");
@@ -396,6 +401,7 @@ function readFile(file) {
   var reader = new FileReader();
   reader.onload = function () {
     var bytes = reader.result;
+    $("file-name").textContent = "Read: " + file.name;
     columns(file.name, bytes, function () { find(file.name, bytes); });
   };
   reader.readAsArrayBuffer(file);
@@ -438,6 +444,13 @@ $("save-crlf").addEventListener("click", function () { saveList(true); });
 $("copy").addEventListener("click", copyList);
 $("overlaps").addEventListener("click", overlaps);
 $("find").addEventListener("click", function () { find("-", new TextEncoder().encode($("codes").value).buffer); });
+// Ctrl+Enter (or Cmd+Enter) in the codes looks, as the button does.
+$("codes").addEventListener("keydown", function (e) {
+  if (e.key === "Enter" && (e.ctrlKey || e.metaKey)) {
+    e.preventDefault();
+    $("find").click();
+  }
+});
 // Again: the file last read, or the codes as they stand in the field.
 $("again").addEventListener("click", function () {
   if (last.bytes && last.name !== "-")
@@ -472,6 +485,6 @@ $("batches").addEventListener("change", function () {
 
 $("save-sheet").addEventListener("click", function () {
   ask("sheet", {}, function (r) {
-    save("randlist-answers-" + last.name, r.answer);
+    save("randlist-sheet-" + last.name, r.answer);
   });
 });
