@@ -50,13 +50,17 @@ if(RANDLIST_DOS OR WIN32)
     if(NOT RANDLIST_MANDOC)
       message(FATAL_ERROR "mandoc not found (Debian package mandoc): the zip's manuals need it")
     endif()
-    # The manuals with examples for cmd and PowerShell in place of a
-    # Unix shell's.
+    # The manuals as Windows users read them, as a page and as text: cmd
+    # and PowerShell examples, no Unix paths.
+    set(script ${PROJECT_SOURCE_DIR}/packaging/windows-manual.sh)
+    set(css ${PROJECT_SOURCE_DIR}/packaging/windows-manual.css)
     foreach(m ${manuals})
       set(examples ${PROJECT_SOURCE_DIR}/packaging/windows-${m}-examples.mdoc)
-      derived(${m}-manual.html ${PROJECT_SOURCE_DIR}/man/${m}.1
-        "awk -v examples=\"${examples}\" '/^\\.Sh EXAMPLES/ { while ((getline l < examples) > 0) print l; skip = 1; next } /^\\.Sh / { skip = 0 } !skip' \"$0\" | ${RANDLIST_MANDOC} -T html | sed 's/$/\\r/' > \"$1\"" ${examples})
-      install(FILES ${PROJECT_BINARY_DIR}/${m}-manual.html DESTINATION .)
+      foreach(form html txt)
+        derived(${m}-manual.${form} ${PROJECT_SOURCE_DIR}/man/${m}.1
+          "MANDOC=${RANDLIST_MANDOC} sh ${script} ${form} \"$0\" ${examples} ${css} > \"$1\"" ${examples} ${script} ${css})
+        install(FILES ${PROJECT_BINARY_DIR}/${m}-manual.${form} DESTINATION .)
+      endforeach()
     endforeach()
     web_page(.)
   endif()
