@@ -377,6 +377,23 @@ std::string listed(const std::vector<std::string> &cells)
 	return out;
 }
 
+// The cells of the record at begin, each without the blanks around it,
+// as a column's name is matched.
+std::vector<std::string> header_cells(const char *begin, const char *end, char separator)
+{
+	std::vector<std::string> cells;
+	csv_text t{end, separator, nullptr};
+	bool unclosed;
+	csv_record(&t, begin, &cells, &unclosed);
+	for (std::string &cell : cells) {
+		const char *c = cell.data();
+		std::size_t n = cell.size();
+		trim(&c, &n);
+		cell = std::string(c, n);
+	}
+	return cells;
+}
+
 // A line after a file's first invalid code where the slip is plain: a
 // spreadsheet (cells, its first record's) read without -c, or its
 // header read as a row by -c's number. Its problems and marks are those
@@ -477,18 +494,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	bool csv = options.column != nullptr;
 	char separator = options.separator != 0 ? options.separator : csv_separator(begin, end);
 	// The first record's cells, for a hint where the codes are not read.
-	std::vector<std::string> first_cells;
-	{
-		csv_text t{end, separator, nullptr};
-		bool unclosed;
-		csv_record(&t, begin, &first_cells, &unclosed);
-		for (std::string &cell : first_cells) {
-			const char *c = cell.data();
-			std::size_t n = cell.size();
-			trim(&c, &n);
-			cell = std::string(c, n);
-		}
-	}
+	std::vector<std::string> first_cells = header_cells(begin, end, separator);
 	long column = 0;
 	std::size_t line = 1;
 	if (csv && !data.empty()) {
@@ -577,18 +583,7 @@ std::vector<std::string> read_header(std::string data, char separator)
 {
 	decode(&data);
 	const char *begin = data.data(), *end = data.data() + data.size();
-	std::vector<std::string> cells;
-	csv_text t{end, separator != 0 ? separator : csv_separator(begin, end), nullptr};
-	bool unclosed;
-	csv_record(&t, begin, &cells, &unclosed);
-	// As find_column matches them.
-	for (std::string &cell : cells) {
-		const char *c = cell.data();
-		std::size_t n = cell.size();
-		trim(&c, &n);
-		cell = std::string(c, n);
-	}
-	return cells;
+	return header_cells(begin, end, separator != 0 ? separator : csv_separator(begin, end));
 }
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options)

@@ -1213,6 +1213,31 @@ def shop_fixture(d):
     return batches, rows, end, typo
 
 
+def shop_answers(batches, rows, end, typo):
+    """What the answer says of each of the shop's rows, from the formula's
+    lists: its row, code (empty for no code), status, and where found its
+    seed, entry and second as strings, where it was first read, the codes
+    offered for it, and its batch's index (None for none)."""
+    first, out = {}, []
+    ours = set(c for _, seed, _, _ in batches for c in formula_list(seed))
+    for n, (cell, state, owner) in enumerate(rows, 2):
+        code = re.sub(rb"[- ]", b"", cell.strip()).upper()
+        before = str(first[code]) if code in first else ""
+        if state in ("found", "other list"):
+            first.setdefault(code, n)
+        seed = batches[owner][1] if state == "found" else owner
+        own = [b for b in batches if b[1] == seed]
+        out.append({
+            "row": str(n), "code": code.decode() if state not in ("invalid", "empty") else "", "status": state,
+            "seed": str(seed) if seed is not None else "",
+            "entry": str(formula_list(seed).index(code) + 1) if seed is not None else "",
+            "second": utc(own[0][2] if own else seed_second(seed, end)).decode() if seed is not None else "",
+            "first_row": before,
+            "suggest": " ".join(sorted(x.decode() for x in slips_of(typo) & ours)) if cell == typo else "",
+            "batch": owner if state == "found" else None})
+    return out
+
+
 def test_find_batches():
     """The shop's batches (-r): each code in its batch, its second from the
     file's time where that tells it; another list's, a slip, a fake and a
@@ -1233,24 +1258,11 @@ def test_find_batches():
             got = list(csv.reader(io.StringIO(out.decode(), newline="")))
             want = [["source", "row", "text", "code", "status", "seed", "entry", "second", "first_row", "suggest",
                      "batch", "made"]]
-            first = {}
-            for n, (cell, state, owner) in enumerate(rows, 2):
-                code = re.sub(rb"[- ]", b"", cell.strip()).upper()
-                before = str(first[code]) if code in first else ""
-                if state in ("found", "other list"):
-                    first.setdefault(code, n)
-                seed = batches[owner][1] if state == "found" else owner
-                entry = formula_list(seed).index(code) + 1 if seed is not None else ""
-                batch = batches[owner][0] if state == "found" else ""
-                made = "file" if state == "found" and batches[owner][3] else ""
-                suggest = ""
-                if cell == typo:
-                    suggest = " ".join(sorted(x.decode() for x in slips_of(typo)
-                                              if any(x in formula_list(bt[1]) for bt in batches)))
-                want.append(["einloesungen.csv", str(n), cell.decode(), code.decode() if state != "invalid"
-                             and state != "empty" else "", state, str(seed) if seed is not None else "",
-                             str(entry), second(seed).decode() if seed is not None else "", before, suggest, batch,
-                             made])
+            for (cell, _, _), w in zip(rows, shop_answers(batches, rows, end, typo)):
+                b = w["batch"]
+                want.append(["einloesungen.csv", w["row"], cell.decode()] + [w[k] for k in (
+                    "code", "status", "seed", "entry", "second", "first_row", "suggest")] +
+                    [batches[b][0] if b is not None else "", "file" if b is not None and batches[b][3] else ""])
             if (status, err) != (2, b"") or got != want:
                 bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
                 fail(f"the shop's spreadsheet: status {status}, stderr {err!r}, row {bad}: "
@@ -1264,23 +1276,11 @@ def test_find_batches():
             records = list(csv.reader(io.StringIO(sent.decode("utf-8-sig"), newline=""), delimiter=";"))
             want = [records[0] + ["status", "seed", "entry", "second", "seconds", "batch", "made", "first_row",
                                   "suggest", "places"]]
-            first = {}
-            for n, ((cell, state, owner), record) in enumerate(zip(rows, records[1:]), 2):
-                code = re.sub(rb"[- ]", b"", cell.strip()).upper()
-                before = str(first[code]) if code in first else ""
-                if state in ("found", "other list"):
-                    first.setdefault(code, n)
-                seed = batches[owner][1] if state == "found" else owner
-                suggest = ""
-                if cell == typo:
-                    suggest = " ".join(sorted(x.decode() for x in slips_of(typo)
-                                              if any(x in formula_list(bt[1]) for bt in batches)))
-                found = seed is not None
-                want.append(record + [state, str(seed) if found else "",
-                                      str(formula_list(seed).index(code) + 1) if found else "",
-                                      second(seed).decode() if found else "", "1" if found else "",
-                                      batches[owner][0] if state == "found" else "",
-                                      "file" if state == "found" and batches[owner][3] else "", before, suggest, ""])
+            for w, record in zip(shop_answers(batches, rows, end, typo), records[1:]):
+                b = w["batch"]
+                want.append(record + [w[k] for k in ("status", "seed", "entry", "second")] +
+                            ["1" if w["seed"] else "", batches[b][0] if b is not None else "",
+                             "file" if b is not None and batches[b][3] else "", w["first_row"], w["suggest"], ""])
             # The file's own bytes before each answer: its BOM, quoting and CR LF.
             kept = out.startswith(b"\xef\xbb\xbfDatum;Gutscheincode;Betrag;status;") and \
                 out.count(b"\r\n") == sent.count(b"\r\n")

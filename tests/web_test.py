@@ -11,7 +11,6 @@ python3-selenium; run with /usr/bin/python3, which sees the last.
 import hashlib
 import json
 import os
-import re
 import sys
 import tempfile
 import time
@@ -477,22 +476,10 @@ def check_batches(driver, d):
     find_file(driver, os.path.join(d, "einloesungen.csv"))
     words = {"found": "found", "other list": "in a list that is not ours", "not found": "in no list",
              "invalid": "no code", "empty": "empty"}
-    want, first = [], {}
-    for n, (cell, state, owner) in enumerate(rows, 2):
-        code = re.sub(rb"[- ]", b"", cell.strip()).upper()
-        before = str(first[code]) if code in first else ""
-        if state in ("found", "other list"):
-            first.setdefault(code, n)
-        seed = batches[owner][1] if state == "found" else owner
-        found = seed is not None
-        own = [b for b in batches if b[1] == seed]
-        second = e2e.utc(own[0][2] if own else e2e.seed_second(seed, end)).decode() if found else ""
-        suggest = " ".join(sorted(x.decode() for x in e2e.slips_of(typo) if any(
-            x in e2e.formula_list(b[1]) for b in batches))) if cell == typo else ""
-        want.append((str(n), cell.decode().strip() if state == "invalid" else code.decode() if state != "empty" else "",
-                     words[state], str(seed) if found else "",
-                     str(e2e.formula_list(seed).index(code) + 1) if found else "", second, before, suggest,
-                     names[owner] if state == "found" else ""))
+    want = [(w["row"], w["code"] or (cell.decode().strip() if w["status"] == "invalid" else ""), words[w["status"]],
+             w["seed"], w["entry"], w["second"], w["first_row"], w["suggest"],
+             names[w["batch"]] if w["batch"] is not None else "")
+            for (cell, _, _), w in zip(rows, e2e.shop_answers(batches, rows, end, typo))]
     got = answers(driver, 9)
     if got != want:
         bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), 0)
