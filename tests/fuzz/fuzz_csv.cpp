@@ -133,9 +133,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	if (data[0] & 0x80) {
 		if (records.empty())
 			return 0;
+		// The cell that is the name, else the one that is but for case.
 		std::size_t i = 0;
 		while (i < records[0].cells.size() && trimmed(records[0].cells[i]) != "code")
 			i++;
+		if (i == records[0].cells.size()) {
+			std::vector<std::size_t> alike;
+			for (std::size_t k = 0; k < records[0].cells.size(); k++) {
+				std::string t = trimmed(records[0].cells[k]);
+				for (char &c : t)
+					c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+				if (t == "code")
+					alike.push_back(k);
+			}
+			if (alike.size() == 1)
+				i = alike[0];
+		}
 		if (i == records[0].cells.size()) {
 			require(r.rows.empty() && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_NO_COLUMN);
 			return 0;

@@ -2,6 +2,7 @@
 // it holds 12 letters or digits once its blanks and a final CR are gone,
 // with at most one '-' or blank between two of them, and is no code,
 // named by its row, unless it is then empty or "500".
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -108,6 +109,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	std::string text(reinterpret_cast<const char *>(data), size);
 	read_result r{};
 	read_text(text, {{"fuzz", true}}, 0, {2, nullptr, 0, false}, &r);
+	// A hint, once, right after the first line that is no code; the model
+	// leaves what it says to the end-to-end tests.
+	auto hint = std::find_if(r.problems.begin(), r.problems.end(),
+		[](const read_problem &p) { return p.kind == PROBLEM_HINT; });
+	if (hint != r.problems.end()) {
+		require(hint != r.problems.begin() && (hint - 1)->kind == PROBLEM_INVALID &&
+			std::count_if(r.problems.begin(), hint, [](const read_problem &p) { return p.kind == PROBLEM_INVALID; }) == 1);
+		r.problems.erase(hint);
+		require(std::none_of(r.problems.begin(), r.problems.end(),
+			[](const read_problem &p) { return p.kind == PROBLEM_HINT; }));
+	}
 	if (model_binary(text)) {
 		require(r.keys.empty() && r.meant == 0 && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_BINARY);
 		return 0;
