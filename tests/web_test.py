@@ -283,7 +283,8 @@ def check_large(driver, d):
         f.write(b"".join(b"ZZZ%09d\n" % i for i in range(2000000)))
     find_file(driver, path)
     status = driver.find_element(By.ID, "find-status").text
-    if not status.startswith("two-million.txt: 0 found, 2000000 in no list, 0 not codes."):
+    if not status.startswith("two-million.txt: 0 found, 2000000 in no list, 0 not codes.") or not status.endswith(
+            " The answer has 2000001 rows, more than the 1048576 rows a spreadsheet holds."):
         fail(f"two million codes: {status!r}")
     path = os.path.join(d, "lists.txt")
     with open(path, "wb") as f:
@@ -292,7 +293,8 @@ def check_large(driver, d):
     find_file(driver, path)
     status = driver.find_element(By.ID, "find-status").text
     found = status.split(": ", 1)[-1].split(" found")[0]
-    if not found.isdigit() or int(found) < 1500000 or ", 0 in no list, 0 not codes." not in status:
+    if not found.isdigit() or int(found) < 1500000 or ", 0 in no list, 0 not codes." not in status or \
+            "more than the 1048576 rows a spreadsheet holds." not in status:
         fail(f"3,000 lists: {status!r}")
     got = answers(driver)
     if got[0][:5] != ("2", e2e.formula_list(0)[0].decode(), "found", "0", "1"):

@@ -259,6 +259,8 @@ function answerRow(c) {
 // counts, the rest after them, a part at a time, so that the answer is
 // on the screen before a thousand rows are laid out.
 var ROWS_AT_ONCE = 100;
+// The most rows a spreadsheet holds, its header's among them.
+var SHEET_ROWS = 1048576;
 
 function showRows(table, body, shown, from) {
   // A newer answer has taken the table's place.
@@ -302,7 +304,10 @@ function showAnswer(name, a) {
   $("find-status").textContent = (name === "-" ? "Pasted codes" : name) + ": " + a.found + " found, " +
     (batches.length ? a.other + " in a list that is not ours, " : "") +
     a.missing + " in no list, " + a.invalid + " not codes." + (a.rows > a.shown.length ?
-      " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "");
+      " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "") +
+    // As the command line says it: a spreadsheet would drop the rest unsaid.
+    (a.rows + 1 > SHEET_ROWS ? " The answer has " + (a.rows + 1) + " rows, more than the " + SHEET_ROWS +
+      " rows a spreadsheet holds." : "");
 }
 
 // The window's ends as seconds, each asked of the finder's time reader,
