@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "code.h"
 #include "list.h"
@@ -63,27 +64,28 @@ bool seed_of(const std::vector<std::uint64_t> &keys, std::uint16_t *seed)
 // Reads one file as a batch, or says why it is none.
 bool read_batch(const std::string &name, bool local, batch *b, std::string *why)
 {
-	std::string text;
+	std::string data;
 	int error = 0;
-	bool binary = false;
-	if (!read_file_text(name.c_str(), &text, &error, &binary)) {
+	if (!read_file_bytes(name.c_str(), &data, 1, &error)) {
 		*why = name + ": " + std::strerror(error);
 		return false;
 	}
 	std::int64_t t;
 	bool timed = platform_file_time(name.c_str(), &t);
-	return batch_of_text(binary ? std::string(1, '\0') : text, name, timed, t, local, b, why);
+	return batch_of_bytes(std::move(data), name, timed, t, local, b, why);
 }
 
 }
 
-bool batch_of_text(const std::string &text, const std::string &name, bool has_time, std::int64_t t, bool local,
+bool batch_of_bytes(std::string data, const std::string &name, bool has_time, std::int64_t t, bool local,
 	batch *b, std::string *why)
 {
 	std::vector<std::uint64_t> keys;
 	std::size_t bad = 0;
-	bool binary = text.find('\0') != std::string::npos;
-	if (binary || !list_keys(text, &keys, &bad)) {
+	bool binary = read_binary(data);
+	if (!binary)
+		read_decode(&data);
+	if (binary || !list_keys(data, &keys, &bad)) {
 		*why = name + ": not a list as randlist writes it" +
 			(binary ? std::string(" (not a text file)") : " (line " + std::to_string(bad) + " is no code)");
 		return false;
@@ -163,15 +165,23 @@ void batch_keep(const batch_set &set, const std::vector<std::uint64_t> &keys, st
 	if (set.batches.empty())
 		return;
 	places->erase(std::remove_if(places->begin(), places->end(), [&](const find_place &p) {
-		return batch_of(set, p.seed) == BATCH_NONE && batch_has(set, keys[p.key_index]);
+		return batch_at(set, p.seed) == nullptr && batch_has(set, keys[p.key_index]);
 	}), places->end());
 }
 
-void batch_keep_typos(const batch_set &set, std::vector<typo> *typos)
+bool batch_others(const batch_set &set, const std::vector<find_place> &places)
 {
-	if (set.batches.empty())
-		return;
-	typos->erase(std::remove_if(typos->begin(), typos->end(), [&](const typo &t) {
-		return !batch_has(set, t.suggest);
-	}), typos->end());
+	return !set.batches.empty() && std::any_of(places.begin(), places.end(),
+		[&](const find_place &p) { return batch_at(set, p.seed) == nullptr; });
+}
+
+std::vector<typo> batch_slips(const batch_set &set, const std::vector<std::uint64_t> &keys,
+	const std::atomic<bool> *found, const timestamp_window &w, int threads)
+{
+	std::vector<typo> typos = typos_find(keys, found, w, threads);
+	if (!set.batches.empty())
+		typos.erase(std::remove_if(typos.begin(), typos.end(), [&](const typo &t) {
+			return !batch_has(set, t.suggest);
+		}), typos.end());
+	return typos;
 }

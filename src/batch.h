@@ -5,6 +5,7 @@
 #ifndef BATCH_H
 #define BATCH_H
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,20 +36,26 @@ struct batch_set {
 // cannot be read, *why says so ("FILE: ..."), and it returns false.
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why);
 
-// The batch that text, a file's as read_file_text decoded it, is, named
-// name, its second from the file's time t where has_time; or false with
-// *why saying why it is none. For the page, which reads files itself.
-bool batch_of_text(const std::string &text, const std::string &name, bool has_time, std::int64_t t, bool local,
+// The batch that the file named name is, its bytes data (no text where
+// read_binary says so), its second from the file's time t where has_time;
+// or false with *why saying why it is none. The page reads its files
+// itself.
+bool batch_of_bytes(std::string data, const std::string &name, bool has_time, std::int64_t t, bool local,
 	batch *b, std::string *why);
 
 // Adds b to *set; false, with *why, where it is the same list as one there.
 bool batch_add(batch_set *set, const batch &b, std::string *why);
 
-// The batch of a seed, or BATCH_NONE.
-inline std::int32_t batch_of(const batch_set &set, std::uint16_t seed)
+// The batch of a seed, or null.
+inline const batch *batch_at(const batch_set &set, std::uint16_t seed)
 {
-	return set.of_seed.empty() ? BATCH_NONE : set.of_seed[seed];
+	std::int32_t b = set.of_seed.empty() ? BATCH_NONE : set.of_seed[seed];
+	return b == BATCH_NONE ? nullptr : &set.batches[static_cast<std::size_t>(b)];
 }
+
+// Whether some of places is in no batch, where there are batches: a code
+// of a list that is not the shop's.
+bool batch_others(const batch_set &set, const std::vector<find_place> &places);
 
 // Whether key is one of the batches' codes.
 bool batch_has(const batch_set &set, std::uint64_t key);
@@ -57,9 +64,12 @@ bool batch_has(const batch_set &set, std::uint64_t key);
 // batch of codes that are: a code in a batch is only there.
 void batch_keep(const batch_set &set, const std::vector<std::uint64_t> &keys, std::vector<find_place> *places);
 
-// Takes from *typos the codes offered that are in no batch, where there
-// are batches: a slip is offered as one of the shop's own codes.
-void batch_keep_typos(const batch_set &set, std::vector<typo> *typos);
+// The keys a slip away from each of keys not marked in found that the
+// search finds in window w, as typos_find gives them; where there are
+// batches, only those in a batch: a slip is offered as one of the shop's
+// own codes.
+std::vector<typo> batch_slips(const batch_set &set, const std::vector<std::uint64_t> &keys,
+	const std::atomic<bool> *found, const timestamp_window &w, int threads);
 
 // The first of seed's seconds from its file's time t (or up to two
 // seconds before it, as FAT keeps times in steps of two), where one is;

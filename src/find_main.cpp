@@ -114,15 +114,6 @@ void too_many(std::size_t rows, const char *what)
 			std::to_string(REPORT_SHEET_ROWS).c_str());
 }
 
-// The slips of the codes not found, where some are found: in a batch,
-// where there are batches.
-std::vector<typo> slips(const find_keys &keys, const std::atomic<bool> *found, const batch_set &batches)
-{
-	std::vector<typo> typos = typos_find(keys.keys, found, window(), given.threads);
-	batch_keep_typos(batches, &typos);
-	return typos;
-}
-
 // The one source of -F sheet, its bytes in *sheet, read as any file is.
 void read_sheet(const std::vector<read_source> &sources, std::string *sheet, read_result *input)
 {
@@ -142,30 +133,22 @@ bool search_rows(const read_result &input, const std::vector<read_source> &sourc
 	std::vector<find_place> places;
 	if (!keys.keys.empty())
 		find_all(way, keys.keys, given.threads, &places);
-	batch_keep(batches, keys.keys, &places);
-	// A place with no second in the window is none.
-	window_seconds when = window_keep_places(&places, window(), given.threads, &batches);
-	std::unique_ptr<std::atomic<bool>[]> found = find_marks(keys.keys.size(), given.threads);
-	find_mark(places, found.get(), given.threads);
-	bool summary = given.format == FORMAT_SUMMARY;
-	std::vector<typo> typos = slips(keys, found.get(), batches);
-	report_input in{&input, &sources, &keys, &of_read, &typos, &batches};
+	report_found kept = report_keep(&places, keys.keys, batches, window(), given.threads);
+	report_input in{&input, &sources, &keys, &of_read, &kept.typos, &batches};
 	bool missing = false;
-	if (given.format == FORMAT_SHEET) {
-		report_sheet(std::move(*sheet), given.column, given.separator, in, places, when, output_put);
-		missing = report_missing(keys, of_read.size(), found.get(), typos, given.threads, nullptr);
-		missing |= std::any_of(places.begin(), places.end(),
-			[&](const find_place &p) { return !batches.batches.empty() && batch_of(batches, p.seed) == BATCH_NONE; });
-	} else if (summary) {
-		// No row names them: those not found are told as in the text form.
-		report_summary(in, places, window(), output_put);
-		missing = report_missing(keys, of_read.size(), found.get(), typos, given.threads, diag_put);
-		missing |= std::any_of(places.begin(), places.end(),
-			[&](const find_place &p) { return !batches.batches.empty() && batch_of(batches, p.seed) == BATCH_NONE; });
-	} else {
-		too_many(report_rows_count(in, places, when), "rows");
-		report_counts n = report_rows(in, places, when, given.threads, output_put);
+	if (given.format == FORMAT_CSV) {
+		too_many(report_rows_count(in, places, kept.when), "rows");
+		report_counts n = report_rows(in, places, kept.when, given.threads, output_put);
 		missing = n.missing > 0 || n.other > 0;
+	} else {
+		if (given.format == FORMAT_SHEET)
+			report_sheet(std::move(*sheet), given.column, given.separator, in, places, kept.when, output_put);
+		else
+			report_summary(in, places, window(), output_put);
+		// No row of a summary names them: those not found are told as in the text form.
+		missing = report_missing(keys, of_read.size(), kept.found.get(), kept.typos, given.threads,
+			given.format == FORMAT_SUMMARY ? diag_put : nullptr);
+		missing |= batch_others(batches, places);
 	}
 	*ok &= output_close();
 	return missing;
@@ -185,13 +168,12 @@ bool search_lines(const read_result &input, const std::vector<read_source> &sour
 			window_seconds when = window_keep_places(part, window(), given.threads, &batches);
 			lines += report_places_count(*part, when);
 			find_mark(*part, found.get(), given.threads);
-			other |= !batches.batches.empty() && std::any_of(part->begin(), part->end(),
-				[&](const find_place &p) { return batch_of(batches, p.seed) == BATCH_NONE; });
+			other |= batch_others(batches, *part);
 			report_places(*part, when, batches, given.threads, output_put);
 		});
 	*ok &= output_close();
 	too_many(lines, "lines");
-	std::vector<typo> typos = slips(keys, found.get(), batches);
+	std::vector<typo> typos = batch_slips(batches, keys.keys, found.get(), window(), given.threads);
 	bool missing = report_missing(keys, read, found.get(), typos, given.threads, diag_put);
 	report_repeats(keys, input, sources, diag_put);
 	return missing || other;

@@ -252,21 +252,6 @@ bool read_all(std::FILE *f, std::string *data, int threads)
 	return read;
 }
 
-// Whether data is no text: a spreadsheet's own file (a ZIP, as .xlsx
-// and .ods are, an OLE2 file, as .xls is), a PDF, or a NUL in its first
-// 4 KB, but for UTF-16 with its byte-order mark.
-bool is_binary(const std::string &data)
-{
-	constexpr std::size_t LOOK = 4096;
-	static const char *const SIGNATURES[] = {"PK\x03\x04", "%PDF-", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"};
-	if (data.compare(0, 2, "\xFF\xFE") == 0 || data.compare(0, 2, "\xFE\xFF") == 0)
-		return false;
-	std::size_t from = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-	for (const char *sig : SIGNATURES)
-		if (data.compare(from, std::strlen(sig), sig) == 0)
-			return true;
-	return std::memchr(data.data() + from, '\0', std::min(data.size() - from, LOOK)) != nullptr;
-}
 
 // The file's text as UTF-8 without a byte-order mark or a final Ctrl-Z.
 void decode(std::string *data)
@@ -330,39 +315,6 @@ bool same_letters(const char *a, const char *b, std::size_t n)
 	return true;
 }
 
-// The column's index where it names one: a number from 1, or the cell
-// of the header record at *text that equals it, blanks around either
-// aside, else the one cell that does but for the case of ASCII letters;
-// *text is then moved past the header. -1 if the header has none, -2
-// where several match but for case; *cells holds the header's cells.
-long find_column(const char *column, const char **text, const char *end, char separator,
-	std::vector<std::string> *cells = nullptr)
-{
-	long number = read_column_number(column);
-	if (number > 0)
-		return number - 1;
-	std::size_t want_n = std::strlen(column);
-	trim(&column, &want_n);
-	std::vector<std::string> own;
-	std::vector<std::string> &header = cells != nullptr ? *cells : own;
-	csv_text t{end, separator, nullptr};
-	bool unclosed;
-	*text = csv_record(&t, *text, &header, &unclosed);
-	long found = -1;
-	for (int exact = 1; exact >= 0 && found == -1; exact--) {
-		for (std::size_t i = 0; i < header.size(); i++) {
-			const char *c = header[i].data();
-			std::size_t n = header[i].size();
-			trim(&c, &n);
-			if (n != want_n || !(exact ? std::memcmp(c, column, n) == 0 : same_letters(c, column, n)))
-				continue;
-			if (exact)
-				return static_cast<long>(i);
-			found = found == -1 ? static_cast<long>(i) : -2;
-		}
-	}
-	return found;
-}
 
 // The header's cells, blanks around each aside, as a message lists them.
 std::string listed(const std::vector<std::string> &cells)
@@ -457,25 +409,13 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 	}
 }
 
-// The file's bytes, or standard input's for "-".
-bool read_bytes(const char *path, std::string *data, int threads, int *error)
-{
-	bool is_stdin = std::strcmp(path, "-") == 0;
-	errno = 0;
-	std::FILE *f = is_stdin ? stdin : platform_open(path);
-	bool read = f != nullptr && read_all(f, data, threads);
-	*error = errno != 0 ? errno : EIO;
-	if (f != nullptr && !is_stdin)
-		std::fclose(f);
-	return read;
-}
 
 void read_file(const std::vector<read_source> &sources, std::uint32_t source, read_options options,
 	read_result *r)
 {
 	std::string data;
 	int err;
-	if (!read_bytes(sources[source].arg, &data, options.threads, &err))
+	if (!read_file_bytes(sources[source].arg, &data, options.threads, &err))
 		r->problems.push_back({PROBLEM_FILE, sources[source], 0, err, {}});
 	read_text(std::move(data), sources, source, options, r);
 }
@@ -485,7 +425,7 @@ void read_file(const std::vector<read_source> &sources, std::uint32_t source, re
 void read_text(std::string data, const std::vector<read_source> &sources, std::uint32_t source,
 	read_options options, read_result *r)
 {
-	if (is_binary(data)) {
+	if (read_binary(data)) {
 		r->problems.push_back({PROBLEM_BINARY, sources[source], 0, 0, {}});
 		return;
 	}
@@ -500,19 +440,8 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	if (csv && !data.empty()) {
 		const char *header = begin;
 		std::vector<std::string> cells;
-		column = find_column(options.column, &begin, end, separator, &cells);
+		column = read_find_column(options.column, &begin, end, separator, &cells);
 		line += begin != header;
-		if (column == -2) {
-			// Those that match but for case, named.
-			std::size_t want = std::strlen(options.column);
-			cells.erase(std::remove_if(cells.begin(), cells.end(), [&](const std::string &cell) {
-				const char *c = cell.data(), *w = options.column;
-				std::size_t n = cell.size(), m = want;
-				trim(&c, &n);
-				trim(&w, &m);
-				return n != m || !same_letters(c, w, n);
-			}), cells.end());
-		}
 		if (column < 0) {
 			r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, column == -2, listed(cells)});
 			return;
@@ -538,11 +467,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		reached += p.reached;
 	}
 	if (csv && read_column_number(options.column) > 0 && records > 0 && reached == 0) {
-		std::vector<std::string> cells;
-		csv_text t{end, separator, nullptr};
-		bool unclosed;
-		csv_record(&t, begin, &cells, &unclosed);
-		r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, 0, std::to_string(cells.size())});
+		r->problems.push_back({PROBLEM_NO_COLUMN, sources[source], 0, 0, std::to_string(first_cells.size())});
 		return;
 	}
 	// The text is not needed now, nor each piece's keys once taken.
@@ -607,17 +532,6 @@ void read_where(const read_result &r, std::size_t code, std::uint32_t *source, s
 	*row = mark->row + (code - mark->code);
 }
 
-bool read_file_text(const char *path, std::string *text, int *error, bool *binary)
-{
-	text->clear();
-	if (!read_bytes(path, text, 1, error))
-		return false;
-	*binary = is_binary(*text);
-	if (!*binary)
-		decode(text);
-	return true;
-}
-
 read_encoding read_decode(std::string *data)
 {
 	read_encoding e = data->compare(0, 2, "\xFF\xFE") == 0 ? ENCODING_UTF16LE :
@@ -636,12 +550,61 @@ read_status read_cell(const char *s, std::size_t n, std::uint64_t *key)
 	return *key == CODE_NONE ? READ_INVALID : READ_CODE;
 }
 
-long read_find_column(const char *column, const char **text, const char *end, char separator)
+bool read_binary(const std::string &data)
 {
-	return find_column(column, text, end, separator);
+	constexpr std::size_t LOOK = 4096;
+	static const char *const SIGNATURES[] = {"PK\x03\x04", "%PDF-", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"};
+	if (data.compare(0, 2, "\xFF\xFE") == 0 || data.compare(0, 2, "\xFE\xFF") == 0)
+		return false;
+	std::size_t from = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+	for (const char *sig : SIGNATURES)
+		if (data.compare(from, std::strlen(sig), sig) == 0)
+			return true;
+	return std::memchr(data.data() + from, '\0', std::min(data.size() - from, LOOK)) != nullptr;
 }
 
 bool read_file_bytes(const char *path, std::string *data, int threads, int *error)
 {
-	return read_bytes(path, data, threads, error);
+	bool is_stdin = std::strcmp(path, "-") == 0;
+	errno = 0;
+	std::FILE *f = is_stdin ? stdin : platform_open(path);
+	bool read = f != nullptr && read_all(f, data, threads);
+	*error = errno != 0 ? errno : EIO;
+	if (f != nullptr && !is_stdin)
+		std::fclose(f);
+	return read;
+}
+
+long read_find_column(const char *column, const char **text, const char *end, char separator,
+	std::vector<std::string> *cells)
+{
+	long number = read_column_number(column);
+	if (number > 0)
+		return number - 1;
+	std::size_t want_n = std::strlen(column);
+	trim(&column, &want_n);
+	std::vector<std::string> own;
+	std::vector<std::string> &header = cells != nullptr ? *cells : own;
+	csv_text t{end, separator, nullptr};
+	bool unclosed;
+	*text = csv_record(&t, *text, &header, &unclosed);
+	std::vector<std::string> alike;
+	long found = -1;
+	for (int exact = 1; exact >= 0 && found == -1; exact--) {
+		for (std::size_t i = 0; i < header.size(); i++) {
+			const char *c = header[i].data();
+			std::size_t n = header[i].size();
+			trim(&c, &n);
+			if (n != want_n || !(exact ? std::memcmp(c, column, n) == 0 : same_letters(c, column, n)))
+				continue;
+			if (exact)
+				return static_cast<long>(i);
+			found = found == -1 ? static_cast<long>(i) : -2;
+			alike.push_back(header[i]);
+		}
+	}
+	// Where several match but for case, they alone are named.
+	if (found == -2)
+		header = std::move(alike);
+	return found;
 }

@@ -86,18 +86,23 @@ read_encoding read_decode(std::string *data);
 // (its key in *key), empty, or invalid.
 read_status read_cell(const char *s, std::size_t n, std::uint64_t *key);
 
-// The index from 0 of the column that column names in a header record
-// at *text (which is moved past it), or given by number (-1 if none).
-long read_find_column(const char *column, const char **text, const char *end, char separator);
+// The index from 0 of the column that column gives by number, or names
+// in the header record at *text: the cell that equals it, blanks around
+// either aside, else the one that does but for the case of ASCII
+// letters; *text is then moved past the header. -1 where the header has
+// none, -2 where several match but for case. Where cells is given, it
+// holds the header's cells, or those several.
+long read_find_column(const char *column, const char **text, const char *end, char separator,
+	std::vector<std::string> *cells = nullptr);
+
+// Whether data, a file's bytes, is no text: a spreadsheet's own file (a
+// ZIP, as .xlsx and .ods are, an OLE2 file, as .xls is), a PDF, or a NUL
+// in its first 4 KB, but for UTF-16 with its byte-order mark.
+bool read_binary(const std::string &data);
 
 // The bytes of the file at path, or of standard input for "-"; false,
 // with *error an errno, where it could not be read.
 bool read_file_bytes(const char *path, std::string *data, int threads, int *error);
-
-// The text of the file at path, as a file of codes is read: UTF-16 or a
-// byte-order mark decoded, a final Ctrl-Z gone. False, with *error an
-// errno, where it could not be read; *binary where it is no text.
-bool read_file_text(const char *path, std::string *text, int *error, bool *binary);
 
 // The number that a column given by number is, blanks around it aside;
 // -1 where it is a name. A number of ten digits or more is taken for a

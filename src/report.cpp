@@ -57,8 +57,7 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 	constexpr char OTHER[] = " other list", TIMED[] = " (the file's time)";
 	lines_in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
-		std::int32_t b = batch_of(batches, p.seed);
-		const batch *own = b != BATCH_NONE ? &batches.batches[static_cast<std::size_t>(b)] : nullptr;
+		const batch *own = batch_at(batches, p.seed);
 		std::size_t room = LINES_ROOM + (own != nullptr ? own->name.size() + sizeof TIMED : sizeof OTHER);
 		lines_each_second(when, p.seed, [&](std::uint32_t t) {
 			char *at = lines_place_code(lines_room(text, room), p);
@@ -93,6 +92,26 @@ std::string report_where(const read_result &read, const std::vector<read_source>
 	if (!sources[source].file)
 		return "argument " + std::to_string(row);
 	return std::string(sources[source].arg) + ":" + std::to_string(row);
+}
+
+report_found report_keep(std::vector<find_place> *places, const std::vector<std::uint64_t> &keys,
+	const batch_set &batches, const timestamp_window &w, int threads)
+{
+	batch_keep(batches, keys, places);
+	report_found r{window_keep_places(places, w, threads, &batches), find_marks(keys.size(), threads), {}};
+	find_mark(*places, r.found.get(), threads);
+	r.typos = batch_slips(batches, keys, r.found.get(), w, threads);
+	return r;
+}
+
+void report_put_slips(std::string *out, const std::vector<typo> &typos, std::size_t k)
+{
+	auto slips = typos_for(typos, static_cast<std::uint32_t>(k));
+	for (auto t = slips.first; t != slips.second; t++) {
+		if (t != slips.first)
+			*out += ' ';
+		lines_put_code(out, t->suggest);
+	}
 }
 
 void report_repeats(const find_keys &keys, const read_result &read, const std::vector<read_source> &sources,
@@ -158,8 +177,7 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<b
 			return;
 		constexpr char NOT_FOUND[] = ": not found";
 		std::uint32_t k = by_order[i];
-		auto slips = std::equal_range(typos.begin(), typos.end(), typo{k, 0},
-			[](const typo &a, const typo &b) { return a.key_index < b.key_index; });
+		auto slips = typos_for(typos, k);
 		std::size_t n = static_cast<std::size_t>(slips.second - slips.first);
 		char *at = diag_prefix(lines_room(text, diag_prefix_size() + LINE_LENGTH + sizeof NOT_FOUND +
 			sizeof " (did you mean ?)" + n * (LINE_LENGTH + sizeof " or ")));

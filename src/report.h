@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,26 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<b
 std::string report_where(const read_result &read, const std::vector<read_source> &sources, std::size_t code,
 	bool named);
 
+// The codes a slip away from key k, by typos, joined by a space, at the
+// end of *out: a cell of the rows for spreadsheets.
+void report_put_slips(std::string *out, const std::vector<typo> &typos, std::size_t k);
+
 // "program: code: read 3 times (first FILE:ROW)" for each code read more
 // than once, in the order in which they first came.
 void report_repeats(const find_keys &keys, const read_result &read, const std::vector<read_source> &sources,
 	report_sink sink);
+
+// What a search's places, all of them, give a report that needs them
+// all at once: the places kept (a code of a batch there alone, a place
+// with a second in the window), their seconds, the keys found, and the
+// slips of those not.
+struct report_found {
+	window_seconds when;
+	std::unique_ptr<std::atomic<bool>[]> found;
+	std::vector<typo> typos;
+};
+report_found report_keep(std::vector<find_place> *places, const std::vector<std::uint64_t> &keys,
+	const batch_set &batches, const timestamp_window &w, int threads);
 
 // The rows report_rows wrote of each status, and in all.
 struct report_counts {

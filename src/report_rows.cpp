@@ -92,16 +92,8 @@ void put_back(std::string *text, const rows_of &c, std::size_t code, std::size_t
 		csv_put(text, where.data(), where.size());
 	}
 	*text += ',';
-	if (code != SIZE_MAX) {
-		const std::vector<typo> &typos = *c.in->typos;
-		auto slips = std::equal_range(typos.begin(), typos.end(), typo{static_cast<std::uint32_t>(k), 0},
-			[](const typo &a, const typo &b) { return a.key_index < b.key_index; });
-		for (auto t = slips.first; t != slips.second; t++) {
-			if (t != slips.first)
-				*text += ' ';
-			lines_put_code(text, t->suggest);
-		}
-	}
+	if (code != SIZE_MAX)
+		report_put_slips(text, *c.in->typos, k);
 	if (c.batches) {
 		*text += ',';
 		if (own != nullptr) {
@@ -138,11 +130,10 @@ void put_row(std::string *text, const read_row &r, const rows_of &c, std::size_t
 	}
 	const batch_set &batches = *c.in->batches;
 	// Without batches, every list is the shop's.
-	bool ours = !c.batches || batch_of(batches, (*c.places)[c.by_key->by_key[first]].seed) != BATCH_NONE;
+	bool ours = !c.batches || batch_at(batches, (*c.places)[c.by_key->by_key[first]].seed) != nullptr;
 	for (std::size_t j = first; j < last; j++) {
 		const find_place &p = (*c.places)[c.by_key->by_key[j]];
-		std::int32_t b = batch_of(batches, p.seed);
-		const batch *own = b != BATCH_NONE ? &batches.batches[static_cast<std::size_t>(b)] : nullptr;
+		const batch *own = batch_at(batches, p.seed);
 		lines_each_second(*c.when, p.seed, [&](std::uint32_t t) {
 			put_front(text, r, s);
 			*text += ours ? "found" : "other list";
@@ -266,10 +257,10 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 		std::uint32_t k = (*in.of_read)[i];
 		for (std::size_t j = by_key.start[k]; j < by_key.start[k + 1]; j++) {
 			const find_place &p = places[by_key.by_key[j]];
-			std::int32_t b = batch_of(batches, p.seed);
-			if (by_batch && b == BATCH_NONE)
+			const batch *own = batch_at(batches, p.seed);
+			if (by_batch && own == nullptr)
 				continue;
-			unit &u = units[by_batch ? static_cast<std::size_t>(b) : p.seed];
+			unit &u = units[by_batch ? static_cast<std::size_t>(own - batches.batches.data()) : p.seed];
 			u.first = std::min(u.first, i);
 			u.last = i;
 			(keys.first[k] == i ? u.found : u.repeats)++;

@@ -116,3 +116,10 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 	}), out.end());
 	return out;
 }
+
+std::pair<std::vector<typo>::const_iterator, std::vector<typo>::const_iterator> typos_for(
+	const std::vector<typo> &typos, std::uint32_t key_index)
+{
+	return std::equal_range(typos.begin(), typos.end(), typo{key_index, 0},
+		[](const typo &a, const typo &b) { return a.key_index < b.key_index; });
+}

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "find.h"
@@ -21,6 +22,10 @@ struct typo {
 	std::uint32_t key_index;
 	std::uint64_t suggest;
 };
+
+// The typos of key_index among typos (by key_index), in order.
+std::pair<std::vector<typo>::const_iterator, std::vector<typo>::const_iterator> typos_for(
+	const std::vector<typo> &typos, std::uint32_t key_index);
 
 // For the keys not marked in found, the keys one slip from each that the
 // search finds in window w, by key_index then suggestion, on up to

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csv.h"
@@ -18,8 +17,8 @@
 #include "list.h"
 #include "overlap.h"
 #include "pool.h"
-#include "read.h"
 #include "batch.h"
+#include "read.h"
 #include "report.h"
 #include "timestamp.h"
 #include "window.h"
@@ -300,13 +299,9 @@ const char *web_report(double start, double end, int zoned)
 	// Solving's parts, joined, are by code, the pass's by seed already.
 	if (!std::is_sorted(search.places.begin(), search.places.end(), find_place_before))
 		std::sort(search.places.begin(), search.places.end(), find_place_before);
-	batch_keep(batches, search.keys.keys, &search.places);
-	search.when = window_keep_places(&search.places, window(start, end, zoned != 0), 1, &batches);
-	// The codes a slip away from those not found, as the command line offers them.
-	std::unique_ptr<std::atomic<bool>[]> found = find_marks(search.keys.keys.size(), 1);
-	find_mark(search.places, found.get(), 1);
-	search.typos = typos_find(search.keys.keys, found.get(), window(start, end), 1);
-	batch_keep_typos(batches, &search.typos);
+	report_found kept = report_keep(&search.places, search.keys.keys, batches, window(start, end, zoned != 0), 1);
+	search.when = std::move(kept.when);
+	search.typos = std::move(kept.typos);
 	report_input in{&r, &search.sources, &search.keys, &search.of_read, &search.typos, &batches};
 	count_rows(report_rows(in, search.places, search.when, 1, put_answer));
 	return answer.c_str();
@@ -339,13 +334,11 @@ void web_batches_clear()
 // it is one, else why not, as the command line says it.
 const char *web_batch(const char *bytes, int size, const char *name, double mtime)
 {
-	std::string text(bytes, static_cast<std::size_t>(size));
-	read_decode(&text);
 	batch b;
 	bool timed = !std::isnan(mtime);
 	answer.clear();
-	if (!batch_of_text(text, name, timed, timed ? static_cast<std::int64_t>(std::floor(mtime)) : 0, false, &b,
-		    &answer))
+	if (!batch_of_bytes(std::string(bytes, static_cast<std::size_t>(size)), name, timed,
+		    timed ? static_cast<std::int64_t>(std::floor(mtime)) : 0, false, &b, &answer))
 		return answer.c_str();
 	batch_add(&batches, b, &answer);
 	return answer.c_str();

@@ -12,6 +12,8 @@ var pool, waiting, next = 0, progress = [];
 function startPool() {
   pool = [];
   waiting = {};
+  // A new first worker has none of the batches chosen.
+  batchesSent = false;
   for (var i = 0; i < WORKERS; i++)
     pool.push(hire(i));
 }
@@ -68,8 +70,9 @@ function ask(kind, message, done, worker) {
 // all, and the answer put together by the first.
 function search(m, done) {
   progress = [0];
+  batchesSent = true;
   ask("read", { bytes: m.bytes, name: m.name, column: m.column, start: m.start, end: m.end, zoned: m.zoned,
-    alone: pool.length === 1, batches: batches }, function (r) {
+    alone: pool.length === 1, batches: batchesSent ? null : batches }, function (r) {
     if (!r.keys)
       return done(r);
     searchShared(r.keys, function (places) {
@@ -239,8 +242,8 @@ var last = { name: null, bytes: null, answer: null }, slow = null;
 // A row of the answer, as the finder writes it (source, row, text, code,
 // status, seed, entry, second, first_row, suggest, batch), as a row of
 // the table in HTML, the cells that matter first, so that a phone shows
-// them: a
-// thousand rows are made at once quicker as text than node by node.
+// them: a thousand rows are made at once quicker as text than node by
+// node.
 var ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
 function escaped(v) {
   return String(v).replace(/[&<>"]/g, function (c) { return ESCAPES[c]; });
@@ -289,8 +292,7 @@ function showAnswer(name, a) {
   last.answer = a.csv ? a.answer : null;
   $("save-csv").disabled = !a.csv;
   // The spreadsheet's own form, where a column of one was read.
-  last.sheet = a.csv && name !== "-" && $("column").value !== "";
-  $("save-sheet").disabled = !last.sheet;
+  $("save-sheet").disabled = !(a.csv && name !== "-" && $("column").value !== "");
   if (!a.csv) {
     $("find-status").textContent = called + ": " + new TextDecoder().decode(a.answer) + ".";
     return;
@@ -468,9 +470,9 @@ $("save-csv").addEventListener("click", saveAnswer);
 listenForFiles();
 
 // The shop's batches: lists as randlist wrote them, one a file, their
-// times the files' own. Sent with every search, so that a new worker has
-// them too.
-var batches = [];
+// times the files' own. Sent again with the first search of a new pool
+// of workers, or after a choice that had some that are none.
+var batches = [], batchesSent = false;
 $("batches").addEventListener("change", function () {
   var files = Array.from($("batches").files).sort(function (x, y) { return x.name < y.name ? -1 : x.name > y.name; });
   Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (all) {
@@ -479,6 +481,8 @@ $("batches").addEventListener("change", function () {
     });
     ask("batches", { batches: chosen }, function (r) {
       batches = r.errors.length ? [] : chosen;
+      // The first worker kept those that are batches: forgotten with the next search.
+      batchesSent = !r.errors.length;
       $("batches-status").textContent = r.errors.length ? r.errors.join("; ") + "." : !batches.length ? "" :
         batches.length + (batches.length === 1 ? " batch: " : " batches: ") +
         batches.map(function (b) { return b.name; }).join(", ") + ".";

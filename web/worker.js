@@ -82,7 +82,8 @@ var kinds = {
     return { answer: bytesOut(p, Module._web_sheet_size()) };
   },
   read: function (m) {
-    kinds.batches(m);
+    if (m.batches)
+      kinds.batches(m);
     var p = bytesIn(new Uint8Array(m.bytes)), name = text(m.name), column = text(m.column);
     var codes = Module._web_read(p, m.bytes.byteLength, name, column);
     [p, name, column].forEach(function (q) { Module._free(q); });
