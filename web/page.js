@@ -363,8 +363,9 @@ function find(name, bytes) {
       working(false);
       $("second-head").textContent = zoned ? "Second (local time)" : "Second (UTC)";
       showAnswer(name, a);
-      // The answer where the eye is, below the button or the file.
-      $("find-status").scrollIntoView({ block: "nearest" });
+      // The answer where the eye is, below the button or the file: after
+      // this task, as scrolling now would lay out the rows within it.
+      setTimeout(function () { $("find-status").scrollIntoView({ block: "nearest" }); }, 0);
     });
   });
 }
