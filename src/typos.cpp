@@ -2,21 +2,15 @@
 
 #include <algorithm>
 
-#include "buckets.h"
 #include "code.h"
 #include "pool.h"
+#include "solve.h"
 #include "window.h"
 
 namespace {
 
 // Each symbol's look-alikes, as groups that read as one another.
 constexpr const char *LOOK_ALIKE[] = {"O0QD", "I1L", "S5", "B8", "Z2", "G6", "UV"};
-
-// Codes not found looked for at a time: some twenty-five candidates
-// each, 24 bytes a candidate while they are looked for (20 MB; twice as
-// many took a million codes' peak from 43 to 59 MB, half as many the
-// time from 254 to 291 ms).
-constexpr std::size_t MISSING_AT_ONCE = 1 << 15;
 
 // Each index's look-alikes, by index.
 struct alikes {
@@ -46,70 +40,238 @@ constexpr alikes make_alikes()
 
 constexpr alikes ALIKES = make_alikes();
 
-// Where a chunk of codes not found has its candidates found, made a
-// share a thread. They are solved for, whatever their number: nearly
-// all are in no list, and solving turns such a code away in its first
-// look-ups, where the pass would make every list again.
-void find_chunk(const std::vector<std::uint64_t> &keys, const std::vector<std::uint32_t> &missing,
-	const timestamp_window &w, int threads, std::vector<typo> *out)
+// Bits 16 and 17 of the 12 states that a code asks for, state 1's the
+// highest two.
+std::uint32_t asked_bits(const std::uint32_t *index)
 {
-	constexpr std::size_t SHARE_MIN = 1 << 12;
-	std::size_t parts = pool_parts(missing.size(), threads, SHARE_MIN);
-	std::vector<std::vector<std::uint64_t>> asked(parts);
-	std::vector<std::vector<std::uint32_t>> origin(parts);
-	pool_ranges(missing.size(), parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
-		for (std::size_t i = begin; i < end; i++) {
-			std::size_t before = asked[k].size();
-			typos_of(keys[missing[i]], &asked[k]);
-			origin[k].insert(origin[k].end(), asked[k].size() - before, missing[i]);
+	std::uint32_t bits = 0;
+	for (int i = 0; i < LINE_LENGTH; i++)
+		bits = bits << 2 | (index[i] & 3);
+	return bits;
+}
+
+// Bits 16 and 17 of the 12 states that a start's low 18 bits make.
+std::uint32_t made_bits(std::uint32_t low)
+{
+	std::uint32_t bits = 0;
+	for (int i = 1; i <= LINE_LENGTH; i++)
+		bits = bits << 2 | solve_q(i, low);
+	return bits;
+}
+
+constexpr int shift_of(int i)
+{
+	return 2 * (LINE_LENGTH - 1 - i);
+}
+
+// f(slip's key, its asked_bits) for each slip of the code of key, whose
+// indices are index and asked_bits bits: a symbol as each of its
+// look-alikes, then each pair of unlike neighbours swapped.
+template <typename F>
+void each_slip(std::uint64_t key, const std::uint32_t *index, std::uint32_t bits, F f)
+{
+	for (int i = 0; i < LINE_LENGTH; i++) {
+		std::uint64_t weight = code_power(LINE_LENGTH - 1 - i), was = index[i];
+		std::uint32_t other = bits & ~(3u << shift_of(i));
+		for (std::uint32_t j = 0; j < ALIKES.n[was]; j++) {
+			std::uint32_t now = ALIKES.of[was][j];
+			f(key - was * weight + now * weight, other | (now & 3) << shift_of(i));
 		}
-	});
-	std::vector<std::uint64_t> all;
-	std::vector<std::uint32_t> from;
-	buckets_join(&asked, &all);
-	buckets_join(&origin, &from);
+	}
+	for (int i = 0; i + 1 < LINE_LENGTH; i++) {
+		std::uint64_t a = index[i], b = index[i + 1], weight = code_power(LINE_LENGTH - 2 - i);
+		std::uint32_t other = bits & ~(15u << shift_of(i + 1));
+		// a b as b a: (b - a) at the higher digit, (a - b) at the lower.
+		if (a != b)
+			f(key + b * weight * ALPHABET_SIZE + a * weight - a * weight * ALPHABET_SIZE - b * weight,
+				other | static_cast<std::uint32_t>((b & 3) << 2 | (a & 3)) << shift_of(i + 1));
+	}
+}
+
+// The bits in asked_bits of the four symbols that table k leaves out.
+constexpr std::uint32_t left_out(int k)
+{
+	std::uint32_t mask = 0xFFFFFF;
+	for (int p : SOLVE_POSITIONS[k])
+		mask &= ~(3u << shift_of(p - 1));
+	return mask;
+}
+
+// The symbols (1 to 12) that table k leaves out.
+struct left {
+	int at[SOLVE_TABLES][4];
+};
+
+constexpr left make_left()
+{
+	left l{};
+	for (int k = 0; k < SOLVE_TABLES; k++)
+		for (int i = 1, n = 0; i <= LINE_LENGTH; i++)
+			if (left_out(k) >> shift_of(i - 1) & 3)
+				l.at[k][n++] = i;
+	return l;
+}
+
+constexpr left LEFT = make_left();
+
+// Those symbols' bits of bits, as a number below 256.
+constexpr std::uint32_t left_index(int k, std::uint32_t bits)
+{
+	std::uint32_t n = 0;
+	for (int p : LEFT.at[k])
+		n = n << 2 | (bits >> shift_of(p - 1) & 3);
+	return n;
+}
+
+// The same of the bits that low makes.
+constexpr std::uint32_t left_made(int k, std::uint32_t low)
+{
+	std::uint32_t n = 0;
+	for (int p : LEFT.at[k])
+		n = n << 2 | solve_q(p, low);
+	return n;
+}
+
+// The first table that leaves out every symbol in which a slip's bits
+// differ from its code's by diff: its code's group there holds every
+// low half that fits the slip.
+int table_for(std::uint32_t diff)
+{
+	int k = 0;
+	while ((diff & ~left_out(k)) != 0)
+		k++;
+	return k;
+}
+
+struct slip {
+	std::uint64_t key;
+	std::uint32_t bits;
+};
+
+// A code not found, with its slips by the table that holds their low
+// halves, and which four symbols' bits those slips ask of each table.
+struct slip_code {
+	std::uint32_t key_index, bits;
+	int n[SOLVE_TABLES];
+	slip slips[SOLVE_TABLES][LINE_LENGTH * 3 + LINE_LENGTH - 1];
+	std::uint64_t asks[SOLVE_TABLES][4];
+	std::uint32_t from[SOLVE_TABLES][4], to[SOLVE_TABLES][4];
+};
+
+// What a share of the codes not found gives: the slips whose low bits
+// fit some start, the key index of the code each is a slip of, and their
+// places, by index among those slips.
+struct near_part {
+	std::vector<std::uint64_t> asked;
+	std::vector<std::uint32_t> of;
 	std::vector<find_place> places;
-	find_all(find_solve, all, threads, &places);
-	window_keep_places(&places, w, threads);
-	for (const find_place &p : places)
-		out->push_back({from[p.key_index], all[p.key_index]});
+};
+
+void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
+{
+	std::uint32_t index[LINE_LENGTH];
+	code_indices(key, index);
+	c->key_index = key_index;
+	std::fill(c->n, c->n + SOLVE_TABLES, 0);
+	std::fill(&c->asks[0][0], &c->asks[0][0] + SOLVE_TABLES * 4, 0);
+	c->bits = asked_bits(index);
+	each_slip(key, index, c->bits, [&](std::uint64_t k, std::uint32_t b) {
+		int t = table_for(b ^ c->bits);
+		c->slips[t][c->n[t]++] = {k, b};
+		std::uint32_t i = left_index(t, b);
+		c->asks[t][i / 64] |= std::uint64_t{1} << i % 64;
+	});
+}
+
+// Solves for the slips that fit a low half in table t's group.
+void solve_group(const slip_code &c, int t, std::uint32_t low, solve_high_fn high, near_part *out)
+{
+	std::uint32_t i = left_made(t, low);
+	if ((c.asks[t][i / 64] >> i % 64 & 1) == 0)
+		return;
+	std::uint32_t made = made_bits(low);
+	for (int k = 0; k < c.n[t]; k++)
+		if (c.slips[t][k].bits == made) {
+			std::uint32_t symbols[LINE_LENGTH];
+			code_indices(c.slips[t][k].key, symbols);
+			out->asked.push_back(c.slips[t][k].key);
+			out->of.push_back(c.key_index);
+			high(low, symbols, static_cast<std::uint32_t>(out->asked.size() - 1), &out->places);
+		}
+}
+
+// Solves for the slips of a batch of codes: each table looked up once a
+// code for all the slips that leave its symbols alone, sixteen look-ups
+// for some twenty slips rather than eighty, the batch's fetched first so
+// that the waits overlap.
+void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
+{
+	const solve_table *tables[SOLVE_TABLES];
+	for (int t = 0; t < SOLVE_TABLES; t++)
+		tables[t] = &solve_table_of(t);
+	for (int k = 0; k < n; k++)
+		for (int t = 0; t < SOLVE_TABLES; t++)
+			for (std::uint32_t h = 0; h < 4; h++)
+				__builtin_prefetch(&tables[t]->start[solve_signature(codes[k].bits, t, h)]);
+	for (int k = 0; k < n; k++)
+		for (int t = 0; t < SOLVE_TABLES; t++)
+			for (std::uint32_t h = 0; h < 4; h++) {
+				std::uint32_t s = solve_signature(codes[k].bits, t, h);
+				codes[k].from[t][h] = tables[t]->start[s];
+				codes[k].to[t][h] = tables[t]->start[s + 1];
+				__builtin_prefetch(&tables[t]->lows[codes[k].from[t][h]]);
+			}
+	for (int k = 0; k < n; k++)
+		for (int t = 0; t < SOLVE_TABLES; t++)
+			if (codes[k].n[t] > 0)
+				for (std::uint32_t h = 0; h < 4; h++)
+					for (std::uint32_t g = codes[k].from[t][h]; g < codes[k].to[t][h]; g++)
+						solve_group(codes[k], t, h << 16 | tables[t]->lows[g], high, out);
 }
 
 }
 
 void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 {
-	// Each candidate from the key by the change of its digits alone.
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	for (int i = 0; i < LINE_LENGTH; i++) {
-		std::uint64_t weight = code_power(LINE_LENGTH - 1 - i), was = index[i];
-		for (std::uint32_t j = 0; j < ALIKES.n[was]; j++)
-			out->push_back(key - was * weight + ALIKES.of[was][j] * weight);
-	}
-	for (int i = 0; i + 1 < LINE_LENGTH; i++) {
-		std::uint64_t a = index[i], b = index[i + 1], weight = code_power(LINE_LENGTH - 2 - i);
-		// a b as b a: (b - a) at the higher digit, (a - b) at the lower.
-		if (a != b)
-			out->push_back(key + b * weight * ALPHABET_SIZE + a * weight - a * weight * ALPHABET_SIZE - b * weight);
-	}
+	each_slip(key, index, asked_bits(index), [&](std::uint64_t k, std::uint32_t) { out->push_back(k); });
 }
 
 std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
 	const timestamp_window &w, int threads)
 {
-	std::vector<typo> out;
-	std::vector<std::uint32_t> missing;
-	for (std::size_t k = 0; k < keys.size(); k++) {
-		if (!found[k].load(std::memory_order_relaxed))
-			missing.push_back(static_cast<std::uint32_t>(k));
-		if (missing.size() == MISSING_AT_ONCE) {
-			find_chunk(keys, missing, w, threads, &out);
-			missing.clear();
+	constexpr std::size_t SHARE = 1 << 9;
+	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
+	solve_high_fn high = solve_quickest_high();
+	pool_run(threads, static_cast<int>(parts.size()), [&](int task) {
+		constexpr int BATCH = 16;
+		slip_code codes[BATCH];
+		int n = 0;
+		std::size_t first = static_cast<std::size_t>(task) * SHARE, end = std::min(keys.size(), first + SHARE);
+		for (std::size_t k = first; k < end; k++) {
+			if (!found[k].load(std::memory_order_relaxed))
+				slips_of(keys[k], static_cast<std::uint32_t>(k), &codes[n++]);
+			if (n == BATCH || (k + 1 == end && n > 0)) {
+				solve_slips(codes, n, high, &parts[static_cast<std::size_t>(task)]);
+				n = 0;
+			}
 		}
+	});
+	std::vector<typo> asked;
+	std::vector<find_place> places;
+	for (near_part &part : parts) {
+		auto before = static_cast<std::uint32_t>(asked.size());
+		for (std::size_t i = 0; i < part.asked.size(); i++)
+			asked.push_back({part.of[i], part.asked[i]});
+		for (find_place p : part.places)
+			places.push_back({before + p.key_index, p.seed, p.entry});
 	}
-	if (!missing.empty())
-		find_chunk(keys, missing, w, threads, &out);
+	std::sort(places.begin(), places.end(), find_place_before);
+	window_keep_places(&places, w, threads);
+	std::vector<typo> out;
+	for (const find_place &p : places)
+		out.push_back(asked[p.key_index]);
 	std::sort(out.begin(), out.end(), [](const typo &a, const typo &b) {
 		return a.key_index != b.key_index ? a.key_index < b.key_index : a.suggest < b.suggest;
 	});

@@ -497,3 +497,55 @@ TEST(Find, OffersTheCodesASlipAwayThatAreFound)
 	// Seed 0's second only where the window holds no second of seed 0.
 	EXPECT_TRUE(typos_find(keys, found.get(), {true, 1, 65535, false, false}, 2).empty());
 }
+
+TEST(Find, OffersEverySlipThatTheListsHold)
+{
+	// Every slip of codes of lists (the first, the last seed's last, one
+	// in two lists, one whose low bits fit twice, codes at the solver's
+	// edges) and of made-up codes, none found: each is offered every slip
+	// of it that the formula's lists hold, a list's code among them.
+	std::vector<std::string> from = {FEW[0], FEW[2], FEW[4], list_codes(0)[80], list_codes(65535)[499]};
+	std::vector<std::string> edges = edge_codes();
+	for (std::size_t i = 0; i < edges.size(); i += 10)
+		from.push_back(edges[i]);
+	add_random(&from, from.size() + 200, 11);
+	std::vector<std::uint64_t> keys;
+	for (const std::string &c : from)
+		typos_of(code_key(c.data()), &keys);
+	std::sort(keys.begin(), keys.end());
+	keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+	auto text = [](std::uint64_t k) {
+		char t[LINE_LENGTH];
+		code_text(k, t);
+		return std::string(t, LINE_LENGTH);
+	};
+	std::vector<std::string> asked;
+	for (std::uint64_t k : keys) {
+		asked.push_back(text(k));
+		std::vector<std::uint64_t> slips;
+		typos_of(k, &slips);
+		for (std::uint64_t s : slips)
+			asked.push_back(text(s));
+	}
+	std::vector<std::string> in_lists;
+	for (const place &p : brute_force(asked))
+		in_lists.push_back(std::get<0>(p));
+	std::sort(in_lists.begin(), in_lists.end());
+	auto held = [&](std::uint64_t k) { return std::binary_search(in_lists.begin(), in_lists.end(), text(k)); };
+	std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[keys.size()]);
+	std::vector<std::pair<std::uint32_t, std::uint64_t>> want;
+	for (std::size_t i = 0; i < keys.size(); i++) {
+		found[i] = held(keys[i]);
+		std::vector<std::uint64_t> slips;
+		typos_of(keys[i], &slips);
+		std::sort(slips.begin(), slips.end());
+		for (std::uint64_t s : slips)
+			if (!found[i] && held(s))
+				want.emplace_back(static_cast<std::uint32_t>(i), s);
+	}
+	std::vector<std::pair<std::uint32_t, std::uint64_t>> got;
+	for (const typo &t : typos_find(keys, found.get(), {false, 0, 0, false, false}, 3))
+		got.emplace_back(t.key_index, t.suggest);
+	EXPECT_EQ(got, want);
+	EXPECT_GT(want.size(), from.size() - 200);
+}
