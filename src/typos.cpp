@@ -50,15 +50,6 @@ std::uint32_t asked_bits(const std::uint32_t *index)
 	return bits;
 }
 
-// Bits 16 and 17 of the 12 states that a start's low 18 bits make.
-std::uint32_t made_bits(std::uint32_t low)
-{
-	std::uint32_t bits = 0;
-	for (int i = 1; i <= LINE_LENGTH; i++)
-		bits = bits << 2 | solve_q(i, low);
-	return bits;
-}
-
 constexpr int shift_of(int i)
 {
 	return 2 * (LINE_LENGTH - 1 - i);
@@ -183,21 +174,46 @@ void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 	});
 }
 
+// Solves for the starts with low halves low that make a slip of the
+// code of key_index.
+void solve_fit(std::uint64_t slip, std::uint32_t key_index, std::uint32_t low, solve_high_fn high, near_part *out)
+{
+	std::uint32_t symbols[LINE_LENGTH];
+	code_indices(slip, symbols);
+	out->asked.push_back(slip);
+	out->of.push_back(key_index);
+	high(low, symbols, static_cast<std::uint32_t>(out->asked.size() - 1), &out->places);
+}
+
 // Solves for the slips that fit a low half in table t's group.
 void solve_group(const slip_code &c, int t, std::uint32_t low, solve_high_fn high, near_part *out)
 {
 	std::uint32_t i = left_made(t, low);
 	if ((c.asks[t][i / 64] >> i % 64 & 1) == 0)
 		return;
-	std::uint32_t made = made_bits(low);
+	std::uint32_t made = solve_made(low);
 	for (int k = 0; k < c.n[t]; k++)
-		if (c.slips[t][k].bits == made) {
-			std::uint32_t symbols[LINE_LENGTH];
-			code_indices(c.slips[t][k].key, symbols);
-			out->asked.push_back(c.slips[t][k].key);
-			out->of.push_back(c.key_index);
-			high(low, symbols, static_cast<std::uint32_t>(out->asked.size() - 1), &out->places);
+		if (c.slips[t][k].bits == made)
+			solve_fit(c.slips[t][k].key, c.key_index, low, high, out);
+}
+
+// Solves for each slip of a code alone, in the first table: for a few
+// codes, for which making the others would cost more than it saves.
+void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high, near_part *out)
+{
+	const solve_table &t = solve_table_of(0);
+	std::uint32_t index[LINE_LENGTH];
+	code_indices(key, index);
+	each_slip(key, index, asked_bits(index), [&](std::uint64_t slip, std::uint32_t bits) {
+		for (std::uint32_t h = 0; h < 4; h++) {
+			std::uint32_t s = solve_signature(bits, 0, h);
+			for (std::uint32_t g = t.start[s]; g < t.start[s + 1]; g++) {
+				std::uint32_t low = h << 16 | t.lows[g];
+				if (solve_made(low) == bits)
+					solve_fit(slip, key_index, low, high, out);
+			}
 		}
+	});
 }
 
 // Solves for the slips of a batch of codes: each table looked up once a
@@ -244,16 +260,28 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 	constexpr std::size_t SHARE = 1 << 9;
 	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
 	solve_high_fn high = solve_quickest_high();
+	// Making the other tables costs a millisecond or two, what solving
+	// some thousand codes' slips alone costs.
+	constexpr std::size_t SHARED_FROM = 1000;
+	auto missing = static_cast<std::size_t>(std::count_if(found, found + keys.size(),
+		[](const std::atomic<bool> &f) { return !f.load(std::memory_order_relaxed); }));
+	bool shared = missing >= SHARED_FROM;
+	if (shared)
+		solve_make_tables(threads);
 	pool_run(threads, static_cast<int>(parts.size()), [&](int task) {
 		constexpr int BATCH = 16;
 		slip_code codes[BATCH];
 		int n = 0;
+		near_part *out = &parts[static_cast<std::size_t>(task)];
 		std::size_t first = static_cast<std::size_t>(task) * SHARE, end = std::min(keys.size(), first + SHARE);
 		for (std::size_t k = first; k < end; k++) {
-			if (!found[k].load(std::memory_order_relaxed))
-				slips_of(keys[k], static_cast<std::uint32_t>(k), &codes[n++]);
+			auto key_index = static_cast<std::uint32_t>(k);
+			if (!found[k].load(std::memory_order_relaxed) && !shared)
+				solve_alone(keys[k], key_index, high, out);
+			else if (!found[k].load(std::memory_order_relaxed))
+				slips_of(keys[k], key_index, &codes[n++]);
 			if (n == BATCH || (k + 1 == end && n > 0)) {
-				solve_slips(codes, n, high, &parts[static_cast<std::size_t>(task)]);
+				solve_slips(codes, n, high, out);
 				n = 0;
 			}
 		}

@@ -503,7 +503,8 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 	// Every slip of codes of lists (the first, the last seed's last, one
 	// in two lists, one whose low bits fit twice, codes at the solver's
 	// edges) and of made-up codes, none found: each is offered every slip
-	// of it that the formula's lists hold, a list's code among them.
+	// of it that the formula's lists hold, a list's code among them; all
+	// of them, and few enough that each slip is solved alone.
 	std::vector<std::string> from = {FEW[0], FEW[2], FEW[4], list_codes(0)[80], list_codes(65535)[499]};
 	std::vector<std::string> edges = edge_codes();
 	for (std::size_t i = 0; i < edges.size(); i += 10)
@@ -543,9 +544,15 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 			if (!found[i] && held(s))
 				want.emplace_back(static_cast<std::uint32_t>(i), s);
 	}
-	std::vector<std::pair<std::uint32_t, std::uint64_t>> got;
-	for (const typo &t : typos_find(keys, found.get(), {false, 0, 0, false, false}, 3))
-		got.emplace_back(t.key_index, t.suggest);
-	EXPECT_EQ(got, want);
 	EXPECT_GT(want.size(), from.size() - 200);
+	for (std::size_t n : {keys.size(), std::size_t{400}}) {
+		std::vector<std::uint64_t> some(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+		std::vector<std::pair<std::uint32_t, std::uint64_t>> got, some_want;
+		for (const typo &t : typos_find(some, found.get(), {false, 0, 0, false, false}, 3))
+			got.emplace_back(t.key_index, t.suggest);
+		for (const auto &w : want)
+			if (w.first < n)
+				some_want.push_back(w);
+		EXPECT_EQ(got, some_want) << n << " codes";
+	}
 }
