@@ -257,7 +257,7 @@ void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
 	const timestamp_window &w, int threads)
 {
-	constexpr std::size_t SHARE = 1 << 9;
+	constexpr std::size_t SHARE = 1 << 7;
 	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
 	solve_high_fn high = solve_quickest_high();
 	// Making the other tables costs a millisecond or two, what solving
@@ -265,6 +265,8 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 	constexpr std::size_t SHARED_FROM = 1000;
 	auto missing = static_cast<std::size_t>(std::count_if(found, found + keys.size(),
 		[](const std::atomic<bool> &f) { return !f.load(std::memory_order_relaxed); }));
+	if (missing == 0)
+		return {};
 	bool shared = missing >= SHARED_FROM;
 	if (shared)
 		solve_make_tables(threads);
