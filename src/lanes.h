@@ -33,6 +33,20 @@ LANES_TARGET inline bool lanes_any(const lanes *v)
 	return !__builtin_ia32_ptestz256((quads)*v, (quads)*v);
 #endif
 }
+
+// Lane i's being set as bit i.
+LANES_TARGET inline unsigned lanes_mask(const lanes *v)
+{
+#ifdef __wasm_simd128__
+	unsigned m = 0;
+	for (int i = 0; i < LANES; i++)
+		m |= ((*v)[i] != 0 ? 1u : 0u) << i;
+	return m;
+#else
+	typedef float floats __attribute__((vector_size(32)));
+	return static_cast<unsigned>(__builtin_ia32_movmskps256((floats)*v));
+#endif
+}
 #endif
 
 #endif

@@ -145,13 +145,15 @@ std::vector<place> expected(const std::vector<std::string> &codes)
 }
 
 // Codes of lists that meet the solver at the ends of its tables, picked
-// from every list by the formulas alone. For a line, s1 and s2 are the
-// states of its first two draws, u1 and u2 their bits 18 to 30, and L the
-// low 16 bits of the state before it. u2 = (M u1 + K2) mod 2^13, K2 from
-// s1's low 18 bits; with u1 = r1 + 9m (r1 = u1 mod 9), the solver splits
-// M u1 + K2 as E + P, E = (M r1 + K2) mod 2^13 and P = 9 M m mod 2^13,
-// and wraps where E + P reaches 2^13 (M the multiplier). It groups L by
-// bits 16 and 17 of the first eight states after L alone.
+// from every list by the formulas alone. For a line, s1 to s3 are the
+// states of its first three draws, u1 to u3 their bits 18 to 30, and L
+// the low 16 bits of the state before it. u2 = (M u1 + K2) mod 2^13 and
+// u3 = (M u2 + K3) mod 2^13, K2 and K3 from s1's low 18 bits; with u1 =
+// r1 + 9m (r1 = u1 mod 9), the solver splits M u1 + K2 as E + P, E = (M
+// r1 + K2) mod 2^13 and P = 9 M m mod 2^13, and wraps where E + P reaches
+// 2^13 (M the multiplier); likewise u3 as E3 + P3, E3 = (M E + K3) mod
+// 2^13 and P3 = M P mod 2^13. It groups L by bits 16 and 17 of the first
+// eight states after L alone.
 std::vector<std::string> edge_codes()
 {
 	constexpr std::uint32_t M = 214013, C = 2531011, HIGHS = 1 << 13;
@@ -166,7 +168,7 @@ std::vector<std::string> edge_codes()
 	}
 	const char *labels[] = {"d1 = 0", "u1 = 8190 or 8191, the last to make the first symbol",
 		"E + P = 2^13 - 1, the last before the wrap", "E + P = 2^13, the first after it",
-		"L in the last group"};
+		"E3 + P3 = 2^13 - 1", "E3 + P3 = 2^13", "L in the last group"};
 	constexpr int KINDS = sizeof labels / sizeof *labels;
 	constexpr std::size_t EACH = 40;
 	std::vector<std::string> picked[KINDS];
@@ -176,9 +178,11 @@ std::vector<std::string> edge_codes()
 			std::uint32_t s1 = step(state);
 			std::uint32_t u1 = s1 >> 18 & (HIGHS - 1), r1 = u1 % 9, m = u1 / 9;
 			std::uint32_t k2 = step(s1 & 0x3FFFF) >> 18 & (HIGHS - 1);
+			std::uint32_t k3 = step(step(s1 & 0x3FFFF) & 0x3FFFF) >> 18 & (HIGHS - 1);
 			std::uint32_t e = (M * r1 + k2) % HIGHS, p = 9 * M * m % HIGHS;
+			std::uint32_t e3 = (M * e + k3) % HIGHS, p3 = M * p % HIGHS;
 			bool kind[KINDS] = {draw(s1) == 0, u1 >= 8190, e + p == HIGHS - 1, e + p == HIGHS,
-				last_group[state & 0xFFFF]};
+				e3 + p3 == HIGHS - 1, e3 + p3 == HIGHS, last_group[state & 0xFFFF]};
 			std::string line(12, ' ');
 			for (char &c : line) {
 				state = step(state);
