@@ -1,8 +1,10 @@
 #include "find.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "buckets.h"
 #include "code.h"
 #include "memory.h"
 #include "pool.h"
@@ -36,6 +38,26 @@ const int FIND_METHOD_COUNT = sizeof find_methods / sizeof *find_methods;
 void find_all(find_search search, const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
 {
 	search(keys, threads, [out](std::vector<find_place> *part) { out->insert(out->end(), part->begin(), part->end()); });
+}
+
+void find_sort_places(std::vector<find_place> *places)
+{
+	// Past a few thousand, counted: 65,536 buckets cost less than the
+	// comparisons (50,000 places took 4 ms in order by comparison).
+	constexpr std::size_t COUNTED_FROM = 1 << 12;
+	std::size_t n = places->size();
+	if (n < COUNTED_FROM) {
+		std::sort(places->begin(), places->end(), find_place_before);
+		return;
+	}
+	// By entry, then by seed, each pass keeping the order of the one before.
+	std::vector<find_place> by_entry(n);
+	std::vector<std::uint32_t> start(std::size_t{1} << 16 | 1);
+	auto at = [](const std::vector<find_place> &v) { return [&v](std::size_t i) { return v[i]; }; };
+	buckets_sort(n, LINE_COUNT + 1, start.data(), at(*places), [](const find_place &p) { return p.entry; },
+		[&](const find_place &p, std::uint32_t i) { by_entry[i] = p; });
+	buckets_sort(n, std::size_t{1} << 16, start.data(), at(by_entry), [](const find_place &p) { return p.seed; },
+		[&](const find_place &p, std::uint32_t i) { (*places)[i] = p; });
 }
 
 const find_method *find_choose(std::size_t codes, int threads, bool solving_shared)

@@ -25,6 +25,9 @@ inline bool find_place_before(const find_place &a, const find_place &b)
 	return a.seed != b.seed ? a.seed < b.seed : a.entry < b.entry;
 }
 
+// Puts *places in that order.
+void find_sort_places(std::vector<find_place> *places);
+
 // Takes a part of a search's places; it may empty *part.
 using find_take = std::function<void(std::vector<find_place> *part)>;
 

@@ -1,6 +1,7 @@
 #include "typos.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "code.h"
 #include "pool.h"
@@ -55,6 +56,21 @@ constexpr int shift_of(int i)
 	return 2 * (LINE_LENGTH - 1 - i);
 }
 
+// What symbol i adds to a key for each unit of its index.
+struct weights {
+	std::uint64_t of[LINE_LENGTH];
+};
+
+constexpr weights make_weights()
+{
+	weights w{};
+	for (int i = 0; i < LINE_LENGTH; i++)
+		w.of[i] = code_power(LINE_LENGTH - 1 - i);
+	return w;
+}
+
+constexpr weights WEIGHTS = make_weights();
+
 // f(slip's key, its asked_bits) for each slip of the code of key, whose
 // indices are index and asked_bits bits: a symbol as each of its
 // look-alikes, then each pair of unlike neighbours swapped.
@@ -62,7 +78,7 @@ template <typename F>
 void each_slip(std::uint64_t key, const std::uint32_t *index, std::uint32_t bits, F f)
 {
 	for (int i = 0; i < LINE_LENGTH; i++) {
-		std::uint64_t weight = code_power(LINE_LENGTH - 1 - i), was = index[i];
+		std::uint64_t weight = WEIGHTS.of[i], was = index[i];
 		std::uint32_t other = bits & ~(3u << shift_of(i));
 		for (std::uint32_t j = 0; j < ALIKES.n[was]; j++) {
 			std::uint32_t now = ALIKES.of[was][j];
@@ -70,7 +86,7 @@ void each_slip(std::uint64_t key, const std::uint32_t *index, std::uint32_t bits
 		}
 	}
 	for (int i = 0; i + 1 < LINE_LENGTH; i++) {
-		std::uint64_t a = index[i], b = index[i + 1], weight = code_power(LINE_LENGTH - 2 - i);
+		std::uint64_t a = index[i], b = index[i + 1], weight = WEIGHTS.of[i + 1];
 		std::uint32_t other = bits & ~(15u << shift_of(i + 1));
 		// a b as b a: (b - a) at the higher digit, (a - b) at the lower.
 		if (a != b)
@@ -88,6 +104,8 @@ constexpr std::uint32_t left_out(int k)
 	return mask;
 }
 
+constexpr std::uint32_t LEFT_OUT[SOLVE_TABLES] = {left_out(0), left_out(1), left_out(2), left_out(3)};
+
 // The symbols (1 to 12) that table k leaves out.
 struct left {
 	int at[SOLVE_TABLES][4];
@@ -98,7 +116,7 @@ constexpr left make_left()
 	left l{};
 	for (int k = 0; k < SOLVE_TABLES; k++)
 		for (int i = 1, n = 0; i <= LINE_LENGTH; i++)
-			if (left_out(k) >> shift_of(i - 1) & 3)
+			if (LEFT_OUT[k] >> shift_of(i - 1) & 3)
 				l.at[k][n++] = i;
 	return l;
 }
@@ -129,7 +147,7 @@ constexpr std::uint32_t left_made(int k, std::uint32_t low)
 int table_for(std::uint32_t diff)
 {
 	int k = 0;
-	while ((diff & ~left_out(k)) != 0)
+	while ((diff & ~LEFT_OUT[k]) != 0)
 		k++;
 	return k;
 }
@@ -158,6 +176,18 @@ struct near_part {
 	std::vector<find_place> places;
 };
 
+// f(table) for each table, its number known when compiling, so that
+// the symbols it leaves out are too.
+template <typename F>
+void each_table(F f)
+{
+	static_assert(SOLVE_TABLES == 4, "a table left out");
+	f(std::integral_constant<int, 0>{});
+	f(std::integral_constant<int, 1>{});
+	f(std::integral_constant<int, 2>{});
+	f(std::integral_constant<int, 3>{});
+}
+
 void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 {
 	std::uint32_t index[LINE_LENGTH];
@@ -169,8 +199,13 @@ void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 	each_slip(key, index, c->bits, [&](std::uint64_t k, std::uint32_t b) {
 		int t = table_for(b ^ c->bits);
 		c->slips[t][c->n[t]++] = {k, b};
-		std::uint32_t i = left_index(t, b);
-		c->asks[t][i / 64] |= std::uint64_t{1} << i % 64;
+	});
+	each_table([&](auto table) {
+		constexpr int t = table;
+		for (int k = 0; k < c->n[t]; k++) {
+			std::uint32_t i = left_index(t, c->slips[t][k].bits);
+			c->asks[t][i / 64] |= std::uint64_t{1} << i % 64;
+		}
 	});
 }
 
@@ -186,7 +221,8 @@ void solve_fit(std::uint64_t slip, std::uint32_t key_index, std::uint32_t low, s
 }
 
 // Solves for the slips that fit a low half in table t's group.
-void solve_group(const slip_code &c, int t, std::uint32_t low, solve_high_fn high, near_part *out)
+template <int t>
+void solve_group(const slip_code &c, std::uint32_t low, solve_high_fn high, near_part *out)
 {
 	std::uint32_t i = left_made(t, low);
 	if ((c.asks[t][i / 64] >> i % 64 & 1) == 0)
@@ -222,27 +258,33 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 // that the waits overlap.
 void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 {
-	const solve_table *tables[SOLVE_TABLES];
-	for (int t = 0; t < SOLVE_TABLES; t++)
-		tables[t] = &solve_table_of(t);
-	for (int k = 0; k < n; k++)
-		for (int t = 0; t < SOLVE_TABLES; t++)
+	each_table([&](auto table) {
+		constexpr int t = table;
+		const solve_table &ts = solve_table_of(t);
+		for (int k = 0; k < n; k++)
 			for (std::uint32_t h = 0; h < 4; h++)
-				__builtin_prefetch(&tables[t]->start[solve_signature(codes[k].bits, t, h)]);
-	for (int k = 0; k < n; k++)
-		for (int t = 0; t < SOLVE_TABLES; t++)
+				__builtin_prefetch(&ts.start[solve_signature(codes[k].bits, t, h)]);
+	});
+	each_table([&](auto table) {
+		constexpr int t = table;
+		const solve_table &ts = solve_table_of(t);
+		for (int k = 0; k < n; k++)
 			for (std::uint32_t h = 0; h < 4; h++) {
 				std::uint32_t s = solve_signature(codes[k].bits, t, h);
-				codes[k].from[t][h] = tables[t]->start[s];
-				codes[k].to[t][h] = tables[t]->start[s + 1];
-				__builtin_prefetch(&tables[t]->lows[codes[k].from[t][h]]);
+				codes[k].from[t][h] = ts.start[s];
+				codes[k].to[t][h] = ts.start[s + 1];
+				__builtin_prefetch(&ts.lows[codes[k].from[t][h]]);
 			}
+	});
 	for (int k = 0; k < n; k++)
-		for (int t = 0; t < SOLVE_TABLES; t++)
+		each_table([&](auto table) {
+			constexpr int t = table;
+			const solve_table &ts = solve_table_of(t);
 			if (codes[k].n[t] > 0)
 				for (std::uint32_t h = 0; h < 4; h++)
 					for (std::uint32_t g = codes[k].from[t][h]; g < codes[k].to[t][h]; g++)
-						solve_group(codes[k], t, h << 16 | tables[t]->lows[g], high, out);
+						solve_group<t>(codes[k], h << 16 | ts.lows[g], high, out);
+		});
 }
 
 }
@@ -297,7 +339,7 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 		for (find_place p : part.places)
 			places.push_back({before + p.key_index, p.seed, p.entry});
 	}
-	std::sort(places.begin(), places.end(), find_place_before);
+	find_sort_places(&places);
 	window_keep_places(&places, w, threads);
 	std::vector<typo> out;
 	for (const find_place &p : places)

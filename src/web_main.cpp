@@ -298,7 +298,7 @@ const char *web_report(double start, double end, int zoned)
 	summary[6] = 1;
 	// Solving's parts, joined, are by code, the pass's by seed already.
 	if (!std::is_sorted(search.places.begin(), search.places.end(), find_place_before))
-		std::sort(search.places.begin(), search.places.end(), find_place_before);
+		find_sort_places(&search.places);
 	report_found kept = report_keep(&search.places, search.keys.keys, batches, window(start, end, zoned != 0), 1);
 	search.when = std::move(kept.when);
 	search.typos = std::move(kept.typos);
