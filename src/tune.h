@@ -15,13 +15,15 @@ constexpr int TUNE_FEW_THREADS = 2;
 // the two cost the same, so that the step from n to n + 1 codes stays
 // near 1. Solving costs under a microsecond a code on a thread, the pass
 // the same for any number of codes, and the pass gains more from many
-// threads: on a quiet machine they meet at some 300,000 codes on one
-// thread, 230,000 on two, 175,000 on fifteen. The pass's look-ups fall
-// anywhere in a bitmap of megabytes, solving's in tables a core's cache
-// holds: on a busy machine the pass on one thread took four times as
-// long and solving no longer.
-constexpr std::size_t TUNE_SOLVE_MAX_FEW = 300000;
-constexpr std::size_t TUNE_SOLVE_MAX_MANY = 170000;
+// threads: on a quiet machine they met at some 300,000 codes on one
+// thread and 175,000 on fifteen before solving took the high bits from
+// three draws rather than two, which made it some 1.5 times quicker;
+// now at 250,000 to 300,000 on fifteen (52 against 58 ms, 64 against
+// 60). The pass's look-ups fall anywhere in a bitmap of megabytes,
+// solving's in tables a core's cache holds: on a busy machine the pass
+// on one thread took four times as long and solving no longer.
+constexpr std::size_t TUNE_SOLVE_MAX_FEW = 400000;
+constexpr std::size_t TUNE_SOLVE_MAX_MANY = 250000;
 
 // The most codes that one of the page's workers solves alone, in one
 // message; past it the workers share the search (solving or the pass,
