@@ -15,14 +15,16 @@ constexpr int TUNE_FEW_THREADS = 2;
 // the two cost the same, so that the step from n to n + 1 codes stays
 // near 1. Solving costs under a microsecond a code on a thread, the pass
 // the same for any number of codes, and the pass gains more from many
-// threads: on a quiet machine they met at some 300,000 codes on one
-// thread and 175,000 on fifteen before solving took the high bits from
-// three draws rather than two, which made it some 1.5 times quicker;
-// now at 250,000 to 300,000 on fifteen (52 against 58 ms, 64 against
-// 60). The pass's look-ups fall anywhere in a bitmap of megabytes,
-// solving's in tables a core's cache holds: on a busy machine the pass
-// on one thread took four times as long and solving no longer.
-constexpr std::size_t TUNE_SOLVE_MAX_FEW = 400000;
+// threads: on fifteen they meet at 250,000 to 300,000 codes (52 against
+// 58 ms, 64 against 60). On one thread the pass's look-ups, which fall
+// anywhere in a bitmap of megabytes, wait on whatever else the machine
+// runs, as solving's in tables a core's cache holds do not: 400,000
+// codes took the pass 923 ms and solving 312 in the benchmark's rounds
+// of 2026-12-26, a million 1.15 s and 0.88 (on two, 0.81 and 0.47),
+// where a quiet machine's pass took some 180 ms. The switch on few
+// threads follows the busy machine, the usual one here: 900,000 codes
+// solved, 0.60 to 0.76 s, against the pass's 0.98 to 1.02 for one more.
+constexpr std::size_t TUNE_SOLVE_MAX_FEW = 900000;
 constexpr std::size_t TUNE_SOLVE_MAX_MANY = 250000;
 
 // The most codes that one of the page's workers solves alone, in one

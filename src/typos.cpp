@@ -158,11 +158,12 @@ struct slip {
 };
 
 // A code not found, with its slips by the table that holds their low
-// halves, and which four symbols' bits those slips ask of each table.
+// halves (table t's from first[t] to first[t + 1]), and which four
+// symbols' bits those slips ask of each table.
 struct slip_code {
 	std::uint32_t key_index, bits;
-	int n[SOLVE_TABLES];
-	slip slips[SOLVE_TABLES][LINE_LENGTH * 3 + LINE_LENGTH - 1];
+	int first[SOLVE_TABLES + 1];
+	slip slips[LINE_LENGTH * 3 + LINE_LENGTH - 1];
 	std::uint64_t asks[SOLVE_TABLES][4];
 	std::uint32_t from[SOLVE_TABLES][4], to[SOLVE_TABLES][4];
 };
@@ -193,17 +194,26 @@ void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
 	c->key_index = key_index;
-	std::fill(c->n, c->n + SOLVE_TABLES, 0);
-	std::fill(&c->asks[0][0], &c->asks[0][0] + SOLVE_TABLES * 4, 0);
 	c->bits = asked_bits(index);
+	// Counted by table, then put in place.
+	slip all[sizeof c->slips / sizeof *c->slips];
+	int table[sizeof c->slips / sizeof *c->slips], n = 0, at[SOLVE_TABLES] = {};
 	each_slip(key, index, c->bits, [&](std::uint64_t k, std::uint32_t b) {
-		int t = table_for(b ^ c->bits);
-		c->slips[t][c->n[t]++] = {k, b};
+		table[n] = table_for(b ^ c->bits);
+		at[table[n]]++;
+		all[n++] = {k, b};
 	});
-	each_table([&](auto table) {
-		constexpr int t = table;
-		for (int k = 0; k < c->n[t]; k++) {
-			std::uint32_t i = left_index(t, c->slips[t][k].bits);
+	c->first[0] = 0;
+	for (int t = 0; t < SOLVE_TABLES; t++) {
+		c->first[t + 1] = c->first[t] + at[t];
+		at[t] = c->first[t];
+	}
+	for (int k = 0; k < n; k++)
+		c->slips[at[table[k]]++] = all[k];
+	std::fill(&c->asks[0][0], &c->asks[0][0] + SOLVE_TABLES * 4, 0);
+	each_table([&](auto t) {
+		for (int k = c->first[t]; k < c->first[t + 1]; k++) {
+			std::uint32_t i = left_index(t, c->slips[k].bits);
 			c->asks[t][i / 64] |= std::uint64_t{1} << i % 64;
 		}
 	});
@@ -228,9 +238,9 @@ void solve_group(const slip_code &c, std::uint32_t low, solve_high_fn high, near
 	if ((c.asks[t][i / 64] >> i % 64 & 1) == 0)
 		return;
 	std::uint32_t made = solve_made(low);
-	for (int k = 0; k < c.n[t]; k++)
-		if (c.slips[t][k].bits == made)
-			solve_fit(c.slips[t][k].key, c.key_index, low, high, out);
+	for (int k = c.first[t]; k < c.first[t + 1]; k++)
+		if (c.slips[k].bits == made)
+			solve_fit(c.slips[k].key, c.key_index, low, high, out);
 }
 
 // Solves for each slip of a code alone, in the first table: for a few
@@ -258,15 +268,13 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 // that the waits overlap.
 void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 {
-	each_table([&](auto table) {
-		constexpr int t = table;
+	each_table([&](auto t) {
 		const solve_table &ts = solve_table_of(t);
 		for (int k = 0; k < n; k++)
 			for (std::uint32_t h = 0; h < 4; h++)
 				__builtin_prefetch(&ts.start[solve_signature(codes[k].bits, t, h)]);
 	});
-	each_table([&](auto table) {
-		constexpr int t = table;
+	each_table([&](auto t) {
 		const solve_table &ts = solve_table_of(t);
 		for (int k = 0; k < n; k++)
 			for (std::uint32_t h = 0; h < 4; h++) {
@@ -277,10 +285,9 @@ void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 			}
 	});
 	for (int k = 0; k < n; k++)
-		each_table([&](auto table) {
-			constexpr int t = table;
+		each_table([&](auto t) {
 			const solve_table &ts = solve_table_of(t);
-			if (codes[k].n[t] > 0)
+			if (codes[k].first[t] < codes[k].first[t + 1])
 				for (std::uint32_t h = 0; h < 4; h++)
 					for (std::uint32_t g = codes[k].from[t][h]; g < codes[k].to[t][h]; g++)
 						solve_group<t>(codes[k], h << 16 | ts.lows[g], high, out);
