@@ -294,6 +294,28 @@ void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 		});
 }
 
+// Solves for the slips of the codes not found from keys[first] to
+// keys[end - 1], in batches where the tables are shared.
+void solve_share(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found, std::size_t first,
+	std::size_t end, bool shared, solve_high_fn high, near_part *out)
+{
+	constexpr int BATCH = 16;
+	slip_code codes[BATCH];
+	int n = 0;
+	for (std::size_t k = first; k < end; k++) {
+		auto key_index = static_cast<std::uint32_t>(k);
+		bool missing = !found[k].load(std::memory_order_relaxed);
+		if (missing && !shared)
+			solve_alone(keys[k], key_index, high, out);
+		else if (missing)
+			slips_of(keys[k], key_index, &codes[n++]);
+		if (n == BATCH || (k + 1 == end && n > 0)) {
+			solve_slips(codes, n, high, out);
+			n = 0;
+		}
+	}
+}
+
 }
 
 void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
@@ -320,22 +342,9 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 	if (shared)
 		solve_make_tables(threads);
 	pool_run(threads, static_cast<int>(parts.size()), [&](int task) {
-		constexpr int BATCH = 16;
-		slip_code codes[BATCH];
-		int n = 0;
-		near_part *out = &parts[static_cast<std::size_t>(task)];
-		std::size_t first = static_cast<std::size_t>(task) * SHARE, end = std::min(keys.size(), first + SHARE);
-		for (std::size_t k = first; k < end; k++) {
-			auto key_index = static_cast<std::uint32_t>(k);
-			if (!found[k].load(std::memory_order_relaxed) && !shared)
-				solve_alone(keys[k], key_index, high, out);
-			else if (!found[k].load(std::memory_order_relaxed))
-				slips_of(keys[k], key_index, &codes[n++]);
-			if (n == BATCH || (k + 1 == end && n > 0)) {
-				solve_slips(codes, n, high, out);
-				n = 0;
-			}
-		}
+		std::size_t first = static_cast<std::size_t>(task) * SHARE;
+		solve_share(keys, found, first, std::min(keys.size(), first + SHARE), shared, high,
+			&parts[static_cast<std::size_t>(task)]);
 	});
 	std::vector<typo> asked;
 	std::vector<find_place> places;
