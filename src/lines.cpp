@@ -26,25 +26,9 @@ char *lines_code(char *at, std::uint64_t key)
 
 namespace {
 
-// The start of each entry of a list, as a multiple of its seed and an
-// increment: entry e (from 1) starts at multiplier[e - 1] * seed +
-// increment[e - 1].
-struct entry_starts {
-	std::uint32_t multiplier[LINE_COUNT], increment[LINE_COUNT];
-};
-
-constexpr entry_starts make_entry_starts()
-{
-	entry_starts e{};
-	e.multiplier[0] = 1;
-	for (int i = 1; i < LINE_COUNT; i++) {
-		e.multiplier[i] = e.multiplier[i - 1] * LINE_MULTIPLIER;
-		e.increment[i] = list_next_start(e.increment[i - 1]);
-	}
-	return e;
-}
-
-constexpr entry_starts ENTRY_STARTS = make_entry_starts();
+// The start of each entry of a list: entry e (from 1) starts at
+// multiplier[e - 1] * seed + increment[e - 1].
+constexpr list_starts<LINE_COUNT> ENTRY_STARTS = list_make_starts<LINE_COUNT>(false);
 
 }
 

@@ -83,6 +83,26 @@ constexpr std::uint32_t list_previous_start(std::uint32_t start)
 	return (start - LINE_INCREMENT) * LINE_INVERSE;
 }
 
+// The starts of N lines in a row as multiples of the first's: line i's
+// is multiplier[i] * start + increment[i], i lines on from start, or i
+// lines back where back.
+template <int N>
+struct list_starts {
+	std::uint32_t multiplier[N], increment[N];
+};
+
+template <int N>
+constexpr list_starts<N> list_make_starts(bool back)
+{
+	list_starts<N> s{};
+	s.multiplier[0] = 1;
+	for (int i = 1; i < N; i++) {
+		s.multiplier[i] = s.multiplier[i - 1] * (back ? LINE_INVERSE : LINE_MULTIPLIER);
+		s.increment[i] = back ? list_previous_start(s.increment[i - 1]) : list_next_start(s.increment[i - 1]);
+	}
+	return s;
+}
+
 // Whether a state starts the same lines as a seed does. Bit 31 reaches
 // no draw and changes no other bit of the states after it, so a state
 // whose bits 16 to 30 are zero acts as the seed in its low 16 bits.
