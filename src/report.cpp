@@ -115,22 +115,30 @@ void report_put_slips(std::string *out, const std::vector<typo> &typos, std::siz
 }
 
 void report_repeats(const find_keys &keys, const read_result &read, const std::vector<read_source> &sources,
-	report_sink sink)
+	int threads, report_sink sink)
 {
 	if (sink == nullptr || keys.repeats.empty())
 		return;
-	std::vector<find_repeat> by_first = keys.repeats;
-	std::sort(by_first.begin(), by_first.end(), [&](const find_repeat &a, const find_repeat &b) {
-		return keys.first[a.key_index] < keys.first[b.key_index];
-	});
-	std::string text;
-	for (const find_repeat &r : by_first) {
-		lines_done(&text, diag_prefix(lines_room(&text, diag_prefix_size())));
-		lines_put_code(&text, keys.keys[r.key_index]);
-		text += ": read " + std::to_string(r.times) + " times (first " +
-			report_where(read, sources, keys.first[r.key_index], true) + ")\n";
-	}
-	sink(text.data(), text.size());
+	// Where each came first taken beside it, so that the sort reads no
+	// other memory: every list's codes repeat 238,219 of 32.8 million.
+	struct repeat {
+		std::uint32_t first, key_index, times;
+	};
+	std::vector<repeat> by_first;
+	by_first.reserve(keys.repeats.size());
+	for (const find_repeat &r : keys.repeats)
+		by_first.push_back({keys.first[r.key_index], r.key_index, r.times});
+	std::sort(by_first.begin(), by_first.end(), [](const repeat &a, const repeat &b) { return a.first < b.first; });
+	lines_in_chunks(by_first.size(), threads, [&](std::size_t i, std::string *text) {
+		const repeat &r = by_first[i];
+		lines_done(text, diag_prefix(lines_room(text, diag_prefix_size())));
+		lines_put_code(text, keys.keys[r.key_index]);
+		*text += ": read ";
+		lines_put_number(text, r.times);
+		*text += " times (first ";
+		*text += report_where(read, sources, r.first, true);
+		*text += ")\n";
+	}, lines_to(sink));
 }
 
 namespace {

@@ -60,9 +60,10 @@ std::string report_where(const read_result &read, const std::vector<read_source>
 void report_put_slips(std::string *out, const std::vector<typo> &typos, std::size_t k);
 
 // "program: code: read 3 times (first FILE:ROW)" for each code read more
-// than once, in the order in which they first came.
+// than once, in the order in which they first came, made on up to
+// threads threads.
 void report_repeats(const find_keys &keys, const read_result &read, const std::vector<read_source> &sources,
-	report_sink sink);
+	int threads, report_sink sink);
 
 // What a search's places, all of them, give a report that needs them
 // all at once: the places kept (a code of a batch there alone, a place
