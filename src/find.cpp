@@ -87,6 +87,20 @@ std::unique_ptr<std::atomic<bool>[]> find_marks(std::size_t n, int threads)
 	return marks;
 }
 
+std::size_t find_unmarked(const std::atomic<bool> *found, std::size_t n, int threads)
+{
+	std::size_t parts = pool_parts(n, threads, MARKS_SHARE_MIN);
+	std::vector<std::size_t> counts(parts);
+	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
+		counts[k] = static_cast<std::size_t>(std::count_if(found + begin, found + end,
+			[](const std::atomic<bool> &f) { return !f.load(std::memory_order_relaxed); }));
+	});
+	std::size_t total = 0;
+	for (std::size_t c : counts)
+		total += c;
+	return total;
+}
+
 void find_mark(const std::vector<find_place> &places, std::atomic<bool> *found, int threads)
 {
 	std::size_t n = places.size();

@@ -88,6 +88,9 @@ void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts,
 // ten million take some milliseconds on one.
 std::unique_ptr<std::atomic<bool>[]> find_marks(std::size_t n, int threads);
 
+// How many of n marks are not set, counted on up to threads threads.
+std::size_t find_unmarked(const std::atomic<bool> *found, std::size_t n, int threads);
+
 // Marks the key of each place in found, on up to threads threads.
 void find_mark(const std::vector<find_place> &places, std::atomic<bool> *found, int threads);
 

@@ -171,9 +171,11 @@ std::unique_ptr<std::uint32_t[]> missing_by_order(const find_keys &keys, std::si
 bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found,
 	const std::vector<typo> &typos, int threads, report_sink sink)
 {
-	if (sink == nullptr)
-		return !std::all_of(found, found + keys.keys.size(),
-			[](const std::atomic<bool> &f) { return f.load(std::memory_order_relaxed); });
+	// Every code of every list, say, leaves none: where each code read
+	// came (130 MB there) would be found for nothing.
+	std::size_t n = find_unmarked(found, keys.keys.size(), threads);
+	if (sink == nullptr || n == 0)
+		return n > 0;
 	std::unique_ptr<std::uint32_t[]> by_order = missing_by_order(keys, read, found, threads);
 	bool missing = false;
 	lines_in_chunks(read, threads, [&](std::size_t i, std::string *text) {

@@ -334,8 +334,7 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 	// Making the other tables costs a millisecond or two, what solving
 	// some thousand codes' slips alone costs.
 	constexpr std::size_t SHARED_FROM = 1000;
-	auto missing = static_cast<std::size_t>(std::count_if(found, found + keys.size(),
-		[](const std::atomic<bool> &f) { return !f.load(std::memory_order_relaxed); }));
+	std::size_t missing = find_unmarked(found, keys.size(), threads);
 	if (missing == 0)
 		return {};
 	bool shared = missing >= SHARED_FROM;
