@@ -71,27 +71,43 @@ constexpr weights make_weights()
 
 constexpr weights WEIGHTS = make_weights();
 
-// f(slip's key, its asked_bits) for each slip of the code of key, whose
-// indices are index and asked_bits bits: a symbol as each of its
-// look-alikes, then each pair of unlike neighbours swapped.
+// A slip of a code: its asked_bits, and symbol at as index to, or where
+// to is SWAP, symbols at and at + 1 swapped. Its key is made only where
+// its low bits fit, for one slip in some sixty.
+struct slip {
+	std::uint32_t bits;
+	std::uint8_t at, to;
+};
+
+constexpr std::uint8_t SWAP = 0xFF;
+
+std::uint64_t slip_key(std::uint64_t key, slip s)
+{
+	std::uint64_t weight = WEIGHTS.of[s.at], was = key / weight % ALPHABET_SIZE;
+	if (s.to != SWAP)
+		return key - was * weight + s.to * weight;
+	// a b as b a: (b - a) at the higher digit, (a - b) at the lower.
+	std::uint64_t low = WEIGHTS.of[s.at + 1], next = key / low % ALPHABET_SIZE;
+	return key + next * weight + was * low - was * weight - next * low;
+}
+
+// f(slip) for each slip of the code whose indices are index and
+// asked_bits bits: a symbol as each of its look-alikes, then each pair
+// of unlike neighbours swapped.
 template <typename F>
-void each_slip(std::uint64_t key, const std::uint32_t *index, std::uint32_t bits, F f)
+void each_slip(const std::uint32_t *index, std::uint32_t bits, F f)
 {
 	for (int i = 0; i < LINE_LENGTH; i++) {
-		std::uint64_t weight = WEIGHTS.of[i], was = index[i];
-		std::uint32_t other = bits & ~(3u << shift_of(i));
+		std::uint32_t was = index[i], other = bits & ~(3u << shift_of(i));
 		for (std::uint32_t j = 0; j < ALIKES.n[was]; j++) {
 			std::uint32_t now = ALIKES.of[was][j];
-			f(key - was * weight + now * weight, other | (now & 3) << shift_of(i));
+			f(slip{other | (now & 3) << shift_of(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(now)});
 		}
 	}
 	for (int i = 0; i + 1 < LINE_LENGTH; i++) {
-		std::uint64_t a = index[i], b = index[i + 1], weight = WEIGHTS.of[i + 1];
-		std::uint32_t other = bits & ~(15u << shift_of(i + 1));
-		// a b as b a: (b - a) at the higher digit, (a - b) at the lower.
+		std::uint32_t a = index[i], b = index[i + 1], other = bits & ~(15u << shift_of(i + 1));
 		if (a != b)
-			f(key + b * weight * ALPHABET_SIZE + a * weight - a * weight * ALPHABET_SIZE - b * weight,
-				other | static_cast<std::uint32_t>((b & 3) << 2 | (a & 3)) << shift_of(i + 1));
+			f(slip{other | ((b & 3) << 2 | (a & 3)) << shift_of(i + 1), static_cast<std::uint8_t>(i), SWAP});
 	}
 }
 
@@ -152,20 +168,16 @@ int table_for(std::uint32_t diff)
 	return k;
 }
 
-struct slip {
-	std::uint64_t key;
-	std::uint32_t bits;
-};
-
 // A code not found, with its slips by the table that holds their low
 // halves (table t's from first[t] to first[t + 1]), and which four
 // symbols' bits those slips ask of each table.
 struct slip_code {
+	std::uint64_t key;
 	std::uint32_t key_index, bits;
 	int first[SOLVE_TABLES + 1];
 	slip slips[LINE_LENGTH * 3 + LINE_LENGTH - 1];
 	std::uint64_t asks[SOLVE_TABLES][4];
-	std::uint32_t from[SOLVE_TABLES][4], to[SOLVE_TABLES][4];
+	std::uint32_t signature[SOLVE_TABLES][4], from[SOLVE_TABLES][4], to[SOLVE_TABLES][4];
 };
 
 // What a share of the codes not found gives: the slips whose low bits
@@ -193,15 +205,16 @@ void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 {
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
+	c->key = key;
 	c->key_index = key_index;
 	c->bits = asked_bits(index);
 	// Counted by table, then put in place.
 	slip all[sizeof c->slips / sizeof *c->slips];
 	int table[sizeof c->slips / sizeof *c->slips], n = 0, at[SOLVE_TABLES] = {};
-	each_slip(key, index, c->bits, [&](std::uint64_t k, std::uint32_t b) {
-		table[n] = table_for(b ^ c->bits);
+	each_slip(index, c->bits, [&](slip s) {
+		table[n] = table_for(s.bits ^ c->bits);
 		at[table[n]]++;
-		all[n++] = {k, b};
+		all[n++] = s;
 	});
 	c->first[0] = 0;
 	for (int t = 0; t < SOLVE_TABLES; t++) {
@@ -240,7 +253,7 @@ void solve_group(const slip_code &c, std::uint32_t low, solve_high_fn high, near
 	std::uint32_t made = solve_made(low);
 	for (int k = c.first[t]; k < c.first[t + 1]; k++)
 		if (c.slips[k].bits == made)
-			solve_fit(c.slips[k].key, c.key_index, low, high, out);
+			solve_fit(slip_key(c.key, c.slips[k]), c.key_index, low, high, out);
 }
 
 // Solves for each slip of a code alone, in the first table: for a few
@@ -250,13 +263,13 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 	const solve_table &t = solve_table_of(0);
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(key, index, asked_bits(index), [&](std::uint64_t slip, std::uint32_t bits) {
+	each_slip(index, asked_bits(index), [&](slip slip) {
 		for (std::uint32_t h = 0; h < 4; h++) {
-			std::uint32_t s = solve_signature(bits, 0, h);
+			std::uint32_t s = solve_signature(slip.bits, 0, h);
 			for (std::uint32_t g = t.start[s]; g < t.start[s + 1]; g++) {
 				std::uint32_t low = h << 16 | t.lows[g];
-				if (solve_made(low) == bits)
-					solve_fit(slip, key_index, low, high, out);
+				if (solve_made(low) == slip.bits)
+					solve_fit(slip_key(key, slip), key_index, low, high, out);
 			}
 		}
 	});
@@ -271,14 +284,16 @@ void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 	each_table([&](auto t) {
 		const solve_table &ts = solve_table_of(t);
 		for (int k = 0; k < n; k++)
-			for (std::uint32_t h = 0; h < 4; h++)
-				__builtin_prefetch(&ts.start[solve_signature(codes[k].bits, t, h)]);
+			for (std::uint32_t h = 0; h < 4; h++) {
+				codes[k].signature[t][h] = solve_signature(codes[k].bits, t, h);
+				__builtin_prefetch(&ts.start[codes[k].signature[t][h]]);
+			}
 	});
 	each_table([&](auto t) {
 		const solve_table &ts = solve_table_of(t);
 		for (int k = 0; k < n; k++)
 			for (std::uint32_t h = 0; h < 4; h++) {
-				std::uint32_t s = solve_signature(codes[k].bits, t, h);
+				std::uint32_t s = codes[k].signature[t][h];
 				codes[k].from[t][h] = ts.start[s];
 				codes[k].to[t][h] = ts.start[s + 1];
 				__builtin_prefetch(&ts.lows[codes[k].from[t][h]]);
@@ -322,7 +337,7 @@ void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 {
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(key, index, asked_bits(index), [&](std::uint64_t k, std::uint32_t) { out->push_back(k); });
+	each_slip(index, asked_bits(index), [&](slip s) { out->push_back(slip_key(key, s)); });
 }
 
 std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
