@@ -160,7 +160,7 @@ constexpr std::uint32_t left_made(int k, std::uint32_t low)
 // The first table that leaves out every symbol in which a slip's bits
 // differ from its code's by diff: its code's group there holds every
 // low half that fits the slip.
-int table_for(std::uint32_t diff)
+constexpr int table_for(std::uint32_t diff)
 {
 	int k = 0;
 	while ((diff & ~LEFT_OUT[k]) != 0)
@@ -168,15 +168,12 @@ int table_for(std::uint32_t diff)
 	return k;
 }
 
-// A code not found, with its slips by the table that holds their low
-// halves (table t's from first[t] to first[t + 1]), and which four
-// symbols' bits those slips ask of each table.
+// A code not found, with its indices, what its bits leave out of each
+// table, and its look-ups.
 struct slip_code {
 	std::uint64_t key;
 	std::uint32_t key_index, bits;
-	int first[SOLVE_TABLES + 1];
-	slip slips[LINE_LENGTH * 3 + LINE_LENGTH - 1];
-	std::uint64_t asks[SOLVE_TABLES][4];
+	std::uint32_t index[LINE_LENGTH], left[SOLVE_TABLES];
 	std::uint32_t signature[SOLVE_TABLES][4], from[SOLVE_TABLES][4], to[SOLVE_TABLES][4];
 };
 
@@ -203,33 +200,70 @@ void each_table(F f)
 
 void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 {
-	std::uint32_t index[LINE_LENGTH];
-	code_indices(key, index);
+	code_indices(key, c->index);
 	c->key = key;
 	c->key_index = key_index;
-	c->bits = asked_bits(index);
-	// Counted by table, then put in place.
-	slip all[sizeof c->slips / sizeof *c->slips];
-	int table[sizeof c->slips / sizeof *c->slips], n = 0, at[SOLVE_TABLES] = {};
-	each_slip(index, c->bits, [&](slip s) {
-		table[n] = table_for(s.bits ^ c->bits);
-		at[table[n]]++;
-		all[n++] = s;
-	});
-	c->first[0] = 0;
-	for (int t = 0; t < SOLVE_TABLES; t++) {
-		c->first[t + 1] = c->first[t] + at[t];
-		at[t] = c->first[t];
-	}
-	for (int k = 0; k < n; k++)
-		c->slips[at[table[k]]++] = all[k];
-	std::fill(&c->asks[0][0], &c->asks[0][0] + SOLVE_TABLES * 4, 0);
-	each_table([&](auto t) {
-		for (int k = c->first[t]; k < c->first[t + 1]; k++) {
-			std::uint32_t i = left_index(t, c->slips[k].bits);
-			c->asks[t][i / 64] |= std::uint64_t{1} << i % 64;
+	c->bits = asked_bits(c->index);
+	each_table([&](auto t) { c->left[t] = left_index(t, c->bits); });
+}
+
+// The bits in asked_bits of the four symbols' bits d that table k leaves
+// out (as left_index gives them).
+constexpr std::uint32_t left_expand(int k, std::uint32_t d)
+{
+	std::uint32_t bits = 0;
+	for (int j = 0; j < 4; j++)
+		bits |= (d >> 2 * (3 - j) & 3) << shift_of(LEFT.at[k][j] - 1);
+	return bits;
+}
+
+// Which differences d in the symbols table k leaves out may be a slip's
+// whose table is k: one symbol, or two neighbours (none, for the first,
+// where a look-alike has the same low bits).
+struct shapes {
+	std::uint64_t of[SOLVE_TABLES][4];
+};
+
+constexpr shapes make_shapes()
+{
+	shapes s{};
+	for (int k = 0; k < SOLVE_TABLES; k++)
+		for (std::uint32_t d = 0; d < 256; d++) {
+			std::uint32_t diff = left_expand(k, d), fields = (diff | diff >> 1) & 0x555555;
+			std::uint32_t lowest = fields & (0u - fields);
+			bool one = fields == lowest, two = fields == (lowest | lowest << 2);
+			if ((one || two) && table_for(diff) == k)
+				s.of[k][d / 64] |= std::uint64_t{1} << d % 64;
 		}
-	});
+	return s;
+}
+
+constexpr shapes SHAPES = make_shapes();
+
+// f(slip) for each slip of c whose bits are made.
+template <typename F>
+void slips_making(const slip_code &c, std::uint32_t made, F f)
+{
+	std::uint32_t diff = made ^ c.bits, fields = (diff | diff >> 1) & 0x555555;
+	if (fields == 0) {
+		each_slip(c.index, c.bits, [&](slip s) {
+			if (s.bits == made)
+				f(s);
+		});
+		return;
+	}
+	int p = LINE_LENGTH - 1 - (31 - __builtin_clz(fields)) / 2;
+	auto at = [](std::uint32_t bits, int i) { return bits >> shift_of(i) & 3; };
+	if ((fields & (fields - 1)) == 0) {
+		for (std::uint32_t j = 0; j < ALIKES.n[c.index[p]]; j++) {
+			std::uint32_t now = ALIKES.of[c.index[p]][j];
+			if ((now & 3) == at(made, p))
+				f(slip{made, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(now)});
+		}
+	} else if (p + 1 < LINE_LENGTH && at(made, p) == at(c.bits, p + 1) && at(made, p + 1) == at(c.bits, p) &&
+		(diff & ~(15u << shift_of(p + 1))) == 0) {
+		f(slip{made, static_cast<std::uint8_t>(p), SWAP});
+	}
 }
 
 // Solves for the starts with low halves low that make a slip of the
@@ -243,17 +277,17 @@ void solve_fit(std::uint64_t slip, std::uint32_t key_index, std::uint32_t low, s
 	high(low, symbols, static_cast<std::uint32_t>(out->asked.size() - 1), &out->places);
 }
 
-// Solves for the slips that fit a low half in table t's group.
+// Solves for the slips that fit a low half in table t's group: it fits
+// the code in the symbols the table holds, so the four it leaves out
+// tell the slip, if any.
 template <int t>
 void solve_group(const slip_code &c, std::uint32_t low, solve_high_fn high, near_part *out)
 {
-	std::uint32_t i = left_made(t, low);
-	if ((c.asks[t][i / 64] >> i % 64 & 1) == 0)
+	std::uint32_t d = left_made(t, low) ^ c.left[t];
+	if ((SHAPES.of[t][d / 64] >> d % 64 & 1) == 0)
 		return;
-	std::uint32_t made = solve_made(low);
-	for (int k = c.first[t]; k < c.first[t + 1]; k++)
-		if (c.slips[k].bits == made)
-			solve_fit(slip_key(c.key, c.slips[k]), c.key_index, low, high, out);
+	slips_making(c, c.bits ^ left_expand(t, d),
+		[&](slip s) { solve_fit(slip_key(c.key, s), c.key_index, low, high, out); });
 }
 
 // Solves for each slip of a code alone, in the first table: for a few
@@ -302,8 +336,7 @@ void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 	for (int k = 0; k < n; k++)
 		each_table([&](auto t) {
 			const solve_table &ts = solve_table_of(t);
-			if (codes[k].first[t] < codes[k].first[t + 1])
-				for (std::uint32_t h = 0; h < 4; h++)
+			for (std::uint32_t h = 0; h < 4; h++)
 					for (std::uint32_t g = codes[k].from[t][h]; g < codes[k].to[t][h]; g++)
 						solve_group<t>(codes[k], h << 16 | ts.lows[g], high, out);
 		});
