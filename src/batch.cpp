@@ -116,6 +116,14 @@ bool batch_second(std::uint16_t seed, std::int64_t t, bool local, std::int64_t *
 	return false;
 }
 
+void batch_seconds(const batch *own, std::uint16_t seed, const timestamp_window &w, std::vector<std::int64_t> *out)
+{
+	if (own != nullptr && own->timed)
+		out->push_back(own->second);
+	else
+		timestamp_seconds(seed, w, out);
+}
+
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why)
 {
 	*set = {};

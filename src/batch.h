@@ -71,6 +71,10 @@ void batch_keep(const batch_set &set, const std::vector<std::uint64_t> &keys, st
 std::vector<typo> batch_slips(const batch_set &set, const std::vector<std::uint64_t> &keys,
 	const std::atomic<bool> *found, const timestamp_window &w, int threads);
 
+// Appends seed's seconds: its batch's own, own, where its file tells
+// it, else those of the window w.
+void batch_seconds(const batch *own, std::uint16_t seed, const timestamp_window &w, std::vector<std::int64_t> *out);
+
 // The first of seed's seconds from its file's time t (or up to two
 // seconds before it, as FAT keeps times in steps of two), where one is;
 // read as a local clock where local is set.

@@ -157,11 +157,12 @@ const char *csv_next(csv_text *t, const char *p)
 	return read_record(t, p, false, SIZE_MAX, [](std::size_t, std::string *) {}, &unclosed);
 }
 
-void csv_put(std::string *out, const char *text, std::size_t n)
+void csv_put(std::string *out, const char *text, std::size_t n, const char *separators)
 {
 	bool quote = false;
 	for (std::size_t i = 0; i < n && !quote; i++)
-		quote = text[i] != '\0' && std::strchr(",;\t\"\r\n", text[i]) != nullptr;
+		quote = text[i] != '\0' &&
+			(std::strchr("\"\r\n", text[i]) != nullptr || std::strchr(separators, text[i]) != nullptr);
 	if (!quote) {
 		out->append(text, n);
 		return;

@@ -41,7 +41,8 @@ const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string
 const char *csv_next(csv_text *t, const char *p);
 
 // Writes text as a cell: in quotes, its quotes doubled, where it holds a
-// separator, a quote or a line end.
-void csv_put(std::string *out, const char *text, std::size_t n);
+// quote, a line end or one of separators (any of the three that CSV
+// files use, by default).
+void csv_put(std::string *out, const char *text, std::size_t n, const char *separators = ",;\t");
 
 #endif

@@ -252,7 +252,6 @@ bool read_all(std::FILE *f, std::string *data, int threads)
 	return read;
 }
 
-
 // The file's text as UTF-8 without a byte-order mark or a final Ctrl-Z.
 void decode(std::string *data)
 {
@@ -314,7 +313,6 @@ bool same_letters(const char *a, const char *b, std::size_t n)
 	}
 	return true;
 }
-
 
 // The header's cells, blanks around each aside, as a message lists them.
 std::string listed(const std::vector<std::string> &cells)
@@ -408,7 +406,6 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 		r->rows.push_back(std::move(row));
 	}
 }
-
 
 void read_file(const std::vector<read_source> &sources, std::uint32_t source, read_options options,
 	read_result *r)

@@ -24,8 +24,6 @@ report_key_places report_by_key(const std::vector<find_place> &places, std::size
 
 namespace {
 
-using key_places = report_key_places;
-
 // The codes read before each chunk's rows, so that a chunk knows its
 // rows' keys by of_read.
 std::vector<std::size_t> codes_before_chunks(const std::vector<read_row> &rows, int threads)
@@ -60,7 +58,7 @@ const char *status_text(read_status status)
 struct rows_of {
 	const report_input *in;
 	const std::vector<find_place> *places;
-	const key_places *by_key;
+	const report_key_places *by_key;
 	const window_seconds *when;
 	bool batches;
 };
@@ -170,7 +168,7 @@ report_counts report_rows(const report_input &in, const std::vector<find_place> 
 	int threads, report_sink sink)
 {
 	const std::vector<read_row> &rows = in.read->rows;
-	key_places by_key = report_by_key(places, in.keys->keys.size());
+	report_key_places by_key = report_by_key(places, in.keys->keys.size());
 	std::vector<std::size_t> codes_before = codes_before_chunks(rows, threads);
 	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty()};
 	std::vector<report_counts> count(codes_before.size() - 1);
@@ -232,10 +230,7 @@ struct unit {
 std::string latest(std::uint16_t seed, const batch *own, const timestamp_window &w)
 {
 	std::vector<std::int64_t> seconds;
-	if (own != nullptr && own->timed)
-		seconds.push_back(own->second);
-	else
-		timestamp_seconds(seed, w, &seconds);
+	batch_seconds(own, seed, w, &seconds);
 	if (seconds.empty())
 		return {};
 	char text[TIMESTAMP_SIZE];
@@ -251,7 +246,7 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 	const find_keys &keys = *in.keys;
 	const batch_set &batches = *in.batches;
 	bool by_batch = !batches.batches.empty();
-	key_places by_key = report_by_key(places, keys.keys.size());
+	report_key_places by_key = report_by_key(places, keys.keys.size());
 	std::vector<unit> units(by_batch ? batches.batches.size() : RANDOM_SEED_COUNT, unit{0, 0, SIZE_MAX, 0});
 	for (std::size_t i = 0; i < in.of_read->size(); i++) {
 		std::uint32_t k = (*in.of_read)[i];

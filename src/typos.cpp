@@ -41,16 +41,6 @@ constexpr alikes make_alikes()
 
 constexpr alikes ALIKES = make_alikes();
 
-// Bits 16 and 17 of the 12 states that a code asks for, state 1's the
-// highest two.
-std::uint32_t asked_bits(const std::uint32_t *index)
-{
-	std::uint32_t bits = 0;
-	for (int i = 0; i < LINE_LENGTH; i++)
-		bits = bits << 2 | (index[i] & 3);
-	return bits;
-}
-
 constexpr int shift_of(int i)
 {
 	return 2 * (LINE_LENGTH - 1 - i);
@@ -71,7 +61,7 @@ constexpr weights make_weights()
 
 constexpr weights WEIGHTS = make_weights();
 
-// A slip of a code: its asked_bits, and symbol at as index to, or where
+// A slip of a code: its solve_asked, and symbol at as index to, or where
 // to is SWAP, symbols at and at + 1 swapped. Its key is made only where
 // its low bits fit, for one slip in some sixty.
 struct slip {
@@ -92,7 +82,7 @@ std::uint64_t slip_key(std::uint64_t key, slip s)
 }
 
 // f(slip) for each slip of the code whose indices are index and
-// asked_bits bits: a symbol as each of its look-alikes, then each pair
+// solve_asked bits: a symbol as each of its look-alikes, then each pair
 // of unlike neighbours swapped.
 template <typename F>
 void each_slip(const std::uint32_t *index, std::uint32_t bits, F f)
@@ -111,7 +101,7 @@ void each_slip(const std::uint32_t *index, std::uint32_t bits, F f)
 	}
 }
 
-// The bits in asked_bits of the four symbols that table k leaves out.
+// The bits in solve_asked of the four symbols that table k leaves out.
 constexpr std::uint32_t left_out(int k)
 {
 	std::uint32_t mask = 0xFFFFFF;
@@ -203,11 +193,11 @@ void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 	code_indices(key, c->index);
 	c->key = key;
 	c->key_index = key_index;
-	c->bits = asked_bits(c->index);
+	c->bits = solve_asked(c->index);
 	each_table([&](auto t) { c->left[t] = left_index(t, c->bits); });
 }
 
-// The bits in asked_bits of the four symbols' bits d that table k leaves
+// The bits in solve_asked of the four symbols' bits d that table k leaves
 // out (as left_index gives them).
 constexpr std::uint32_t left_expand(int k, std::uint32_t d)
 {
@@ -297,7 +287,7 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 	const solve_table &t = solve_table_of(0);
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(index, asked_bits(index), [&](slip slip) {
+	each_slip(index, solve_asked(index), [&](slip slip) {
 		for (std::uint32_t h = 0; h < 4; h++) {
 			std::uint32_t s = solve_signature(slip.bits, 0, h);
 			for (std::uint32_t g = t.start[s]; g < t.start[s + 1]; g++) {
@@ -370,7 +360,7 @@ void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 {
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(index, asked_bits(index), [&](slip s) { out->push_back(slip_key(key, s)); });
+	each_slip(index, solve_asked(index), [&](slip s) { out->push_back(slip_key(key, s)); });
 }
 
 std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,

@@ -24,11 +24,7 @@ window_seconds seconds_of(std::vector<std::uint16_t> seeds, const timestamp_wind
 		auto k = static_cast<std::size_t>(b);
 		for (std::size_t i = k * BLOCK; i < std::min(seeds.size(), (k + 1) * BLOCK); i++) {
 			std::size_t before = block[k].size();
-			const batch *own = batches != nullptr ? batch_at(*batches, seeds[i]) : nullptr;
-			if (own != nullptr && own->timed)
-				block[k].push_back(own->second);
-			else
-				timestamp_seconds(seeds[i], w, &block[k]);
+			batch_seconds(batches != nullptr ? batch_at(*batches, seeds[i]) : nullptr, seeds[i], w, &block[k]);
 			count[i] = static_cast<std::uint32_t>(block[k].size() - before);
 		}
 	});
