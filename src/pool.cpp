@@ -7,6 +7,7 @@
 
 #ifndef RANDLIST_NO_THREADS
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -26,6 +27,8 @@ void pool_on_progress(pool_progress progress)
 }
 
 #ifdef RANDLIST_NO_THREADS
+void pool_start(int) {}
+
 void pool_run(int, int tasks, const std::function<void(int)> &work)
 {
 	for (int task = 0; task < tasks; task++) {
@@ -51,17 +54,56 @@ struct job {
 #endif
 };
 
-// Never destroyed: the workers wait on it until the process ends.
+// Never destroyed: the workers wait on it until the process ends. What
+// is watched without the lock is atomic, and changed under it.
 struct pool {
 	std::mutex lock;
 	std::condition_variable wake, done;
 	job *current = nullptr; // while a call runs
-	unsigned long generation = 0;
+	std::atomic<unsigned long> generation{0};
 	int workers = 0;
 	bool hiring = false; // while a worker starts others
-	int joined = 0, finished = 0;
+	std::atomic<int> joined{0}, finished{0};
+	int cpus = 0; // once workers are asked for
+	int asked = 0; // the most workers ever asked for
 };
 pool *the_pool = new pool;
+
+// A run's steps come within a millisecond of each other, and a sleeping
+// thread took 200 us to some milliseconds to wake here: a thread that
+// waits watches for a while before it sleeps, pausing between looks so
+// as to leave a core it shares the most of it. Where threads outnumber
+// CPUs, watching would take the CPU of one that works.
+constexpr std::chrono::microseconds WATCH{2000};
+
+void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+	__builtin_ia32_pause();
+#else
+	std::this_thread::yield();
+#endif
+}
+
+// Called under the lock.
+bool watching(const pool *p)
+{
+	return p->asked < p->cpus;
+}
+
+template <typename Done>
+void watch(Done done)
+{
+	constexpr int LOOKS = 64; // between readings of the clock
+	auto until = std::chrono::steady_clock::now() + WATCH;
+	do
+		for (int look = 0; look < LOOKS; look++) {
+			if (done())
+				return;
+			relax();
+		}
+	while (std::chrono::steady_clock::now() < until);
+}
 
 void take_tasks(job *j)
 {
@@ -100,6 +142,11 @@ void serve(pool *p, int number, int last)
 	unsigned long seen = 0;
 	std::unique_lock<std::mutex> hold(p->lock);
 	for (;;) {
+		if (watching(p)) {
+			hold.unlock();
+			watch([&] { return p->generation != seen; });
+			hold.lock();
+		}
 		p->wake.wait(hold, [&] { return p->generation != seen; });
 		seen = p->generation;
 		// A worker that comes late is not waited for.
@@ -139,6 +186,9 @@ void hire(pool *p, int n)
 	int first;
 	{
 		std::lock_guard<std::mutex> hold(p->lock);
+		if (p->asked == 0)
+			p->cpus = platform_cpus();
+		p->asked = std::max(p->asked, n);
 		if (p->hiring || p->workers >= n)
 			return;
 		p->hiring = true;
@@ -154,6 +204,12 @@ void hire(pool *p, int n)
 		platform_pin(0);
 }
 
+}
+
+void pool_start(int threads)
+{
+	if (threads > 1)
+		hire(the_pool, threads - 1);
 }
 
 void pool_run(int threads, int tasks, const std::function<void(int)> &work)
@@ -183,6 +239,12 @@ void pool_run(int threads, int tasks, const std::function<void(int)> &work)
 	if (j.helpers > 0) {
 		std::unique_lock<std::mutex> hold(p->lock);
 		j.closed = true;
+		// No worker joins once the call is closed.
+		if (watching(p)) {
+			hold.unlock();
+			watch([&] { return p->finished == p->joined; });
+			hold.lock();
+		}
 		p->done.wait(hold, [&] { return p->finished == p->joined; });
 		p->current = nullptr;
 	}

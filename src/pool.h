@@ -15,6 +15,10 @@
 // all on the caller's.
 void pool_run(int threads, int tasks, const std::function<void(int)> &work);
 
+// Starts the threads for threads-way calls to come, in the background:
+// the caller does not wait for them.
+void pool_start(int threads);
+
 // Where the k-th of parts equal shares of n items begins; the share
 // ends where the next begins, the last at n.
 constexpr std::size_t pool_share(std::size_t n, std::size_t k, std::size_t parts)

@@ -240,8 +240,13 @@ bool read_all(std::FILE *f, std::string *data, int threads)
 {
 	// Straight into the string: at the file's size where it has one, else
 	// growing.
-	std::size_t have = 0;
-	memory_resize(data, std::max<std::size_t>(platform_file_size(f) + 1, 1 << 16), {}, threads);
+	std::size_t have = 0, size = platform_file_size(f);
+	// Some thousand codes or more give the threads work, and each takes
+	// some 100 us to start here: they start while the file is read.
+	constexpr std::size_t THREADS_FROM = 1 << 15;
+	if (size >= THREADS_FROM)
+		pool_start(threads);
+	memory_resize(data, std::max<std::size_t>(size + 1, 1 << 16), {}, threads);
 	bool read = platform_read(f, &(*data)[0], data->size(), threads, &have);
 	while (read && have == data->size()) {
 		data->resize(data->size() * 2);
