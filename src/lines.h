@@ -17,7 +17,7 @@
 // Lines a thread formats at a time, the room a chunk's text starts with
 // for each, and room for the longest of them: a code, seed, entry and
 // second, or a code's message.
-constexpr std::size_t LINES_CHUNK = 1 << 14;
+constexpr std::size_t LINES_CHUNK = 1 << 12;
 constexpr std::size_t LINES_SIZE = 48;
 constexpr std::size_t LINES_ROOM = 64;
 static_assert(LINE_LENGTH + sizeof " 65535 500 \n" - 1 + TIMESTAMP_SIZE <= LINES_ROOM, "no room for a place");
