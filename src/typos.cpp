@@ -289,8 +289,9 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 	code_indices(key, index);
 	each_slip(index, solve_asked(index), [&](slip slip) {
 		for (std::uint32_t h = 0; h < 4; h++) {
-			std::uint32_t s = solve_signature(slip.bits, 0, h);
-			for (std::uint32_t g = t.start[s]; g < t.start[s + 1]; g++) {
+			std::uint32_t from, to;
+			solve_group_of(t, solve_signature(slip.bits, 0, h), &from, &to);
+			for (std::uint32_t g = from; g < to; g++) {
 				std::uint32_t low = h << 16 | t.lows[g];
 				if (solve_made(low) == slip.bits)
 					solve_fit(slip_key(key, slip), key_index, low, high, out);
@@ -317,9 +318,7 @@ void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 		const solve_table &ts = solve_table_of(t);
 		for (int k = 0; k < n; k++)
 			for (std::uint32_t h = 0; h < 4; h++) {
-				std::uint32_t s = codes[k].signature[t][h];
-				codes[k].from[t][h] = ts.start[s];
-				codes[k].to[t][h] = ts.start[s + 1];
+				solve_group_of(ts, codes[k].signature[t][h], &codes[k].from[t][h], &codes[k].to[t][h]);
 				__builtin_prefetch(&ts.lows[codes[k].from[t][h]]);
 			}
 	});

@@ -201,6 +201,45 @@ std::vector<std::string> edge_codes()
 	return codes;
 }
 
+// Codes of lists whose line's L is in the last group of each table of
+// slips: bits 16 and 17 of the states after L are 3 at all eight of the
+// symbols that the table holds (5 to 12; 1 to 4 and 9 to 12; 1, 2, 3,
+// 6, 7, 10, 11 and 12), the group whose end is the table's.
+std::vector<std::string> last_group_codes()
+{
+	constexpr std::uint32_t M = 214013, C = 2531011;
+	constexpr int HELD[3][8] = {{5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 9, 10, 11, 12}, {1, 2, 3, 6, 7, 10, 11, 12}};
+	constexpr std::size_t EACH = 3;
+	auto step = [](std::uint32_t s) { return s * M + C; };
+	std::vector<int> table_of(1 << 16, -1);
+	for (std::uint32_t l = 0; l < table_of.size(); l++) {
+		std::uint32_t s = l, q[13];
+		for (int i = 1; i <= 12; i++)
+			q[i] = (s = step(s)) >> 16 & 3;
+		for (int t = 0; t < 3; t++)
+			if (std::all_of(HELD[t], HELD[t] + 8, [&](int i) { return q[i] == 3; }))
+				table_of[l] = t;
+	}
+	std::vector<std::string> picked[3];
+	for (std::uint32_t seed = 0; seed < 65536; seed++) {
+		std::uint32_t state = seed;
+		for (int entry = 1; entry <= 500; entry++) {
+			int t = table_of[state & 0xFFFF];
+			std::string line(12, ' ');
+			for (char &c : line)
+				c = SYMBOLS[((state = step(state)) >> 16 & 0x7FFF) % 36];
+			if (t >= 0 && picked[t].size() < EACH)
+				picked[t].push_back(line);
+		}
+	}
+	std::vector<std::string> codes;
+	for (const std::vector<std::string> &p : picked) {
+		EXPECT_EQ(p.size(), EACH);
+		codes.insert(codes.end(), p.begin(), p.end());
+	}
+	return codes;
+}
+
 }
 
 TEST(Find, LineStartJumpIsTwelveSteps)
@@ -506,13 +545,16 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 {
 	// Every slip of codes of lists (the first, the last seed's last, one
 	// in two lists, one whose low bits fit twice, codes at the solver's
-	// edges) and of made-up codes, none found: each is offered every slip
-	// of it that the formula's lists hold, a list's code among them; all
-	// of them, and few enough that each slip is solved alone.
+	// edges and at the ends of the other tables) and of made-up codes,
+	// none found: each is offered every slip of it that the formula's
+	// lists hold, a list's code among them; all of them, and few enough
+	// that each slip is solved alone.
 	std::vector<std::string> from = {FEW[0], FEW[2], FEW[4], list_codes(0)[80], list_codes(65535)[499]};
 	std::vector<std::string> edges = edge_codes();
 	for (std::size_t i = 0; i < edges.size(); i += 10)
 		from.push_back(edges[i]);
+	std::vector<std::string> last = last_group_codes();
+	from.insert(from.end(), last.begin(), last.end());
 	add_random(&from, from.size() + 200, 11);
 	std::vector<std::uint64_t> keys;
 	for (const std::string &c : from)
