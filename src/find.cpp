@@ -50,13 +50,19 @@ void find_sort_places(std::vector<find_place> *places)
 		std::sort(places->begin(), places->end(), find_place_before);
 		return;
 	}
-	// By entry, then by seed, each pass keeping the order of the one before.
+	// By entry and the seed's low 4 bits, then by its high 12, each pass
+	// keeping the order of the one before: buckets of 32 and 16 KB, where
+	// the seed's 65,536 took a megabyte of new pages.
+	constexpr int ENTRY_BITS = 9, SEED_LOW_BITS = 4;
+	static_assert(LINE_COUNT < 1 << ENTRY_BITS, "an entry past its bits");
 	std::vector<find_place> by_entry(n);
-	std::vector<std::uint32_t> start(std::size_t{1} << 16 | 1);
+	std::vector<std::uint32_t> start((std::size_t{1} << (ENTRY_BITS + SEED_LOW_BITS)) + 1);
 	auto at = [](const std::vector<find_place> &v) { return [&v](std::size_t i) { return v[i]; }; };
-	buckets_sort(n, LINE_COUNT + 1, start.data(), at(*places), [](const find_place &p) { return p.entry; },
+	buckets_sort(n, std::size_t{1} << (ENTRY_BITS + SEED_LOW_BITS), start.data(), at(*places),
+		[](const find_place &p) { return (p.seed & ((1u << SEED_LOW_BITS) - 1)) << ENTRY_BITS | p.entry; },
 		[&](const find_place &p, std::uint32_t i) { by_entry[i] = p; });
-	buckets_sort(n, std::size_t{1} << 16, start.data(), at(by_entry), [](const find_place &p) { return p.seed; },
+	buckets_sort(n, std::size_t{1} << (16 - SEED_LOW_BITS), start.data(), at(by_entry),
+		[](const find_place &p) { return p.seed >> SEED_LOW_BITS; },
 		[&](const find_place &p, std::uint32_t i) { (*places)[i] = p; });
 }
 

@@ -311,6 +311,30 @@ TEST(Find, SolverAtItsEdges)
 	EXPECT_GE(found, codes.size());
 }
 
+TEST(Find, SortsPlacesBySeedAndEntry)
+{
+	// Compared, and counted by parts of the seed and entry past a few
+	// thousand: in order, and the same places.
+	std::srand(5);
+	for (std::size_t n : {1000, 5000, 100000}) {
+		std::vector<find_place> places;
+		for (std::size_t i = 0; i < n; i++)
+			places.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(std::rand() & 0xFFFF),
+				static_cast<std::uint16_t>(std::rand() % LINE_COUNT + 1)});
+		std::vector<find_place> sorted = places;
+		find_sort_places(&sorted);
+		EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), find_place_before)) << n;
+		auto all = [](std::vector<find_place> v) {
+			std::vector<std::tuple<int, int, std::uint32_t>> t;
+			for (const find_place &p : v)
+				t.emplace_back(p.seed, p.entry, p.key_index);
+			std::sort(t.begin(), t.end());
+			return t;
+		};
+		EXPECT_EQ(all(sorted), all(places)) << n;
+	}
+}
+
 TEST(Find, SolvesACodeWhoseLowBitsFitTwice)
 {
 	// Seed 0's entry 81: for two of the four values of the start's bits 16
