@@ -42,8 +42,9 @@ void find_all(find_search search, const std::vector<std::uint64_t> &keys, int th
 
 void find_sort_places(std::vector<find_place> *places)
 {
-	// Past a few thousand, counted: 65,536 buckets cost less than the
-	// comparisons (50,000 places took 4 ms in order by comparison).
+	// Past a few thousand, counted: two passes through buckets cost less
+	// than the comparisons (50,000 places took 4 ms in order by
+	// comparison).
 	constexpr std::size_t COUNTED_FROM = 1 << 12;
 	std::size_t n = places->size();
 	if (n < COUNTED_FROM) {

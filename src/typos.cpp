@@ -326,8 +326,8 @@ void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 		each_table([&](auto t) {
 			const solve_table &ts = solve_table_of(t);
 			for (std::uint32_t h = 0; h < 4; h++)
-					for (std::uint32_t g = codes[k].from[t][h]; g < codes[k].to[t][h]; g++)
-						solve_group<t>(codes[k], h << 16 | ts.lows[g], high, out);
+				for (std::uint32_t g = codes[k].from[t][h]; g < codes[k].to[t][h]; g++)
+					solve_group<t>(codes[k], h << 16 | ts.lows[g], high, out);
 		});
 }
 
@@ -365,15 +365,14 @@ void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
 	const timestamp_window &w, int threads)
 {
-	constexpr std::size_t SHARE = 1 << 7;
-	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
-	solve_high_fn high = solve_quickest_high();
 	// Making the other tables costs a millisecond or two, what solving
 	// some thousand codes' slips alone costs.
-	constexpr std::size_t SHARED_FROM = 1000;
+	constexpr std::size_t SHARE = 1 << 7, SHARED_FROM = 1000;
 	std::size_t missing = find_unmarked(found, keys.size(), threads);
 	if (missing == 0)
 		return {};
+	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
+	solve_high_fn high = solve_quickest_high();
 	bool shared = missing >= SHARED_FROM;
 	if (shared)
 		solve_make_tables(threads);

@@ -154,18 +154,33 @@ std::vector<place> expected(const std::vector<std::string> &codes)
 // 2^13 (M the multiplier); likewise u3 as E3 + P3, E3 = (M E + K3) mod
 // 2^13 and P3 = M P mod 2^13. It groups L by bits 16 and 17 of the first
 // eight states after L alone.
+// For each L, bit t set where L is in the last group of table t: bits
+// 16 and 17 of the states after L are 3 at all eight of the symbols that
+// the table holds (1 to 8; 5 to 12; 1 to 4 and 9 to 12; 1, 2, 3, 6, 7,
+// 10, 11 and 12), the group whose end is the table's.
+std::vector<unsigned> last_groups()
+{
+	constexpr std::uint32_t M = 214013, C = 2531011;
+	constexpr int HELD[4][8] = {{1, 2, 3, 4, 5, 6, 7, 8}, {5, 6, 7, 8, 9, 10, 11, 12},
+		{1, 2, 3, 4, 9, 10, 11, 12}, {1, 2, 3, 6, 7, 10, 11, 12}};
+	std::vector<unsigned> of(1 << 16);
+	for (std::uint32_t l = 0; l < of.size(); l++) {
+		std::uint32_t s = l, q[13];
+		for (int i = 1; i <= 12; i++)
+			q[i] = (s = s * M + C) >> 16 & 3;
+		for (int t = 0; t < 4; t++)
+			if (std::all_of(HELD[t], HELD[t] + 8, [&](int i) { return q[i] == 3; }))
+				of[l] |= 1u << t;
+	}
+	return of;
+}
+
 std::vector<std::string> edge_codes()
 {
 	constexpr std::uint32_t M = 214013, C = 2531011, HIGHS = 1 << 13;
 	auto step = [](std::uint32_t s) { return s * M + C; };
 	auto draw = [](std::uint32_t s) { return s >> 16 & 0x7FFF; };
-	std::vector<bool> last_group(1 << 16);
-	for (std::uint32_t l = 0; l < last_group.size(); l++) {
-		std::uint32_t s = l, threes = 0;
-		for (int i = 0; i < 8; i++)
-			threes += ((s = step(s)) >> 16 & 3) == 3;
-		last_group[l] = threes == 8;
-	}
+	std::vector<unsigned> last_group = last_groups();
 	const char *labels[] = {"d1 = 0", "u1 = 8190 or 8191, the last to make the first symbol",
 		"E + P = 2^13 - 1, the last before the wrap", "E + P = 2^13, the first after it",
 		"E3 + P3 = 2^13 - 1", "E3 + P3 = 2^13", "L in the last group"};
@@ -182,7 +197,7 @@ std::vector<std::string> edge_codes()
 			std::uint32_t e = (M * r1 + k2) % HIGHS, p = 9 * M * m % HIGHS;
 			std::uint32_t e3 = (M * e + k3) % HIGHS, p3 = M * p % HIGHS;
 			bool kind[KINDS] = {draw(s1) == 0, u1 >= 8190, e + p == HIGHS - 1, e + p == HIGHS,
-				e3 + p3 == HIGHS - 1, e3 + p3 == HIGHS, last_group[state & 0xFFFF]};
+				e3 + p3 == HIGHS - 1, e3 + p3 == HIGHS, (last_group[state & 0xFFFF] & 1) != 0};
 			std::string line(12, ' ');
 			for (char &c : line) {
 				state = step(state);
@@ -202,34 +217,23 @@ std::vector<std::string> edge_codes()
 }
 
 // Codes of lists whose line's L is in the last group of each table of
-// slips: bits 16 and 17 of the states after L are 3 at all eight of the
-// symbols that the table holds (5 to 12; 1 to 4 and 9 to 12; 1, 2, 3,
-// 6, 7, 10, 11 and 12), the group whose end is the table's.
+// slips (tables 1 to 3 of last_groups).
 std::vector<std::string> last_group_codes()
 {
 	constexpr std::uint32_t M = 214013, C = 2531011;
-	constexpr int HELD[3][8] = {{5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 9, 10, 11, 12}, {1, 2, 3, 6, 7, 10, 11, 12}};
 	constexpr std::size_t EACH = 3;
-	auto step = [](std::uint32_t s) { return s * M + C; };
-	std::vector<int> table_of(1 << 16, -1);
-	for (std::uint32_t l = 0; l < table_of.size(); l++) {
-		std::uint32_t s = l, q[13];
-		for (int i = 1; i <= 12; i++)
-			q[i] = (s = step(s)) >> 16 & 3;
-		for (int t = 0; t < 3; t++)
-			if (std::all_of(HELD[t], HELD[t] + 8, [&](int i) { return q[i] == 3; }))
-				table_of[l] = t;
-	}
+	std::vector<unsigned> last_group = last_groups();
 	std::vector<std::string> picked[3];
 	for (std::uint32_t seed = 0; seed < 65536; seed++) {
 		std::uint32_t state = seed;
 		for (int entry = 1; entry <= 500; entry++) {
-			int t = table_of[state & 0xFFFF];
+			unsigned tables = last_group[state & 0xFFFF];
 			std::string line(12, ' ');
 			for (char &c : line)
-				c = SYMBOLS[((state = step(state)) >> 16 & 0x7FFF) % 36];
-			if (t >= 0 && picked[t].size() < EACH)
-				picked[t].push_back(line);
+				c = SYMBOLS[((state = state * M + C) >> 16 & 0x7FFF) % 36];
+			for (int t = 0; t < 3; t++)
+				if ((tables >> (t + 1) & 1) != 0 && picked[t].size() < EACH)
+					picked[t].push_back(line);
 		}
 	}
 	std::vector<std::string> codes;
