@@ -14,11 +14,12 @@
 namespace {
 
 // The keys of the lines of a list's text: LF or CR LF, blanks around a
-// line and blank lines aside, the count line first optional. False
-// where a line is no code.
+// line and blank lines aside, the count line first optional, and before
+// each list's codes where a file holds several. False where a line is
+// no code.
 bool list_keys(const std::string &text, std::vector<std::uint64_t> *keys, std::size_t *bad_line)
 {
-	std::size_t line = 0;
+	std::size_t line = 0, count_line = 0;
 	for (std::size_t at = 0; at < text.size(); ) {
 		std::size_t end = std::min(text.find('\n', at), text.size());
 		std::size_t a = at, b = end;
@@ -28,15 +29,25 @@ bool list_keys(const std::string &text, std::vector<std::uint64_t> *keys, std::s
 			a++;
 		while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r'))
 			b--;
-		if (a == b || (keys->empty() && b - a == HEADER_LENGTH - 1 &&
-				      text.compare(a, b - a, LIST_HEADER, HEADER_LENGTH - 1) == 0))
+		if (a == b)
 			continue;
+		bool count = b - a == HEADER_LENGTH - 1 && text.compare(a, b - a, LIST_HEADER, HEADER_LENGTH - 1) == 0;
+		if (count && keys->size() % LINE_COUNT == 0) {
+			if (!keys->empty() && count_line == 0)
+				count_line = line;
+			continue;
+		}
 		std::uint64_t key = b - a == LINE_LENGTH ? code_key(&text[a]) : CODE_NONE;
 		if (key == CODE_NONE) {
 			*bad_line = line;
 			return false;
 		}
 		keys->push_back(key);
+	}
+	// A count line after one list's codes alone starts none.
+	if (count_line != 0 && keys->size() <= LINE_COUNT) {
+		*bad_line = count_line;
+		return false;
 	}
 	return true;
 }
@@ -82,7 +93,7 @@ bool batch_of_bytes(std::string data, const std::string &name, bool has_time, st
 {
 	std::vector<std::uint64_t> keys;
 	std::size_t bad = 0;
-	bool binary = read_binary(data);
+	bool binary = read_binary(data), half = read_half(data);
 	if (!binary)
 		read_decode(&data);
 	if (binary || !list_keys(data, &keys, &bad)) {
@@ -90,9 +101,17 @@ bool batch_of_bytes(std::string data, const std::string &name, bool has_time, st
 			(binary ? std::string(" (not a text file)") : " (line " + std::to_string(bad) + " is no code)");
 		return false;
 	}
+	if (keys.size() > LINE_COUNT && keys.size() % LINE_COUNT == 0) {
+		*why = name + ": holds more than one list (" + std::to_string(keys.size()) + " codes): one list a file";
+		return false;
+	}
 	if (keys.size() != LINE_COUNT) {
 		*why = name + ": " + std::to_string(keys.size()) + " codes, where a list has " + std::to_string(LINE_COUNT) +
 			(keys.size() > LINE_COUNT ? ": one list a file" : "");
+		return false;
+	}
+	if (half) {
+		*why = name + ": ends in half a character";
 		return false;
 	}
 	b->name = name;
@@ -181,15 +200,4 @@ bool batch_others(const batch_set &set, const std::vector<find_place> &places)
 {
 	return !set.batches.empty() && std::any_of(places.begin(), places.end(),
 		[&](const find_place &p) { return batch_at(set, p.seed) == nullptr; });
-}
-
-std::vector<typo> batch_slips(const batch_set &set, const std::vector<std::uint64_t> &keys,
-	const std::atomic<bool> *found, const timestamp_window &w, int threads)
-{
-	std::vector<typo> typos = typos_find(keys, found, w, threads);
-	if (!set.batches.empty())
-		typos.erase(std::remove_if(typos.begin(), typos.end(), [&](const typo &t) {
-			return !batch_has(set, t.suggest);
-		}), typos.end());
-	return typos;
 }

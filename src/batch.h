@@ -5,14 +5,12 @@
 #ifndef BATCH_H
 #define BATCH_H
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "find.h"
 #include "timestamp.h"
-#include "typos.h"
 
 struct batch {
 	std::string name;    // the file's, as given or matched
@@ -63,13 +61,6 @@ bool batch_has(const batch_set &set, std::uint64_t key);
 // Takes from *places, a search's for keys, the places that are not in a
 // batch of codes that are: a code in a batch is only there.
 void batch_keep(const batch_set &set, const std::vector<std::uint64_t> &keys, std::vector<find_place> *places);
-
-// The keys a slip away from each of keys not marked in found that the
-// search finds in window w, as typos_find gives them; where there are
-// batches, only those in a batch: a slip is offered as one of the shop's
-// own codes.
-std::vector<typo> batch_slips(const batch_set &set, const std::vector<std::uint64_t> &keys,
-	const std::atomic<bool> *found, const timestamp_window &w, int threads);
 
 // Appends seed's seconds: its batch's own, own, where its file tells
 // it, else those of the window w.

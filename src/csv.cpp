@@ -117,6 +117,46 @@ const char *read_record(csv_text *t, const char *p, bool take_all, std::size_t c
 	}
 }
 
+// The length of the UTF-8 character at s, of n bytes; where none is
+// whole there, false, with *length that of its broken start (its lead
+// and the continuations that fit it, at least one byte).
+bool utf8_at(const unsigned char *s, std::size_t n, std::size_t *length)
+{
+	unsigned char c = s[0];
+	*length = 1;
+	if (c > 0 && c < 0x80)
+		return true;
+	std::size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+	// The second byte's range: no overlong form, surrogate or code past U+10FFFF.
+	unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+	unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+	for (std::size_t i = 1; i <= more; i++, ++*length) {
+		bool fits = i < n && (i == 1 ? s[i] >= low && s[i] <= high : (s[i] & 0xC0) == 0x80);
+		if (!fits)
+			return false;
+	}
+	return more > 0;
+}
+
+bool plain_ascii(const char *s, std::size_t n)
+{
+	for (std::size_t i = 0; i < n; i++)
+		if (static_cast<unsigned char>(s[i] - 1) >= 0x7F)
+			return false;
+	return true;
+}
+
+}
+
+void csv_utf8(std::string *out, const char *text, std::size_t n)
+{
+	auto s = reinterpret_cast<const unsigned char *>(text);
+	for (std::size_t i = 0, k; i < n; i += k) {
+		if (utf8_at(s + i, n - i, &k))
+			out->append(text + i, k);
+		else
+			*out += "\xEF\xBF\xBD";
+	}
 }
 
 char csv_separator(const char *begin, const char *end)
@@ -159,6 +199,12 @@ const char *csv_next(csv_text *t, const char *p)
 
 void csv_put(std::string *out, const char *text, std::size_t n, const char *separators)
 {
+	std::string clean;
+	if (!plain_ascii(text, n)) {
+		csv_utf8(&clean, text, n);
+		text = clean.data();
+		n = clean.size();
+	}
 	bool quote = false;
 	for (std::size_t i = 0; i < n && !quote; i++)
 		quote = text[i] != '\0' &&

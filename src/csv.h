@@ -40,9 +40,13 @@ const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string
 // Where the record after the one at p starts.
 const char *csv_next(csv_text *t, const char *p);
 
-// Writes text as a cell: in quotes, its quotes doubled, where it holds a
-// quote, a line end or one of separators (any of the three that CSV
-// files use, by default).
+// Appends text as UTF-8 that a reader takes: a NUL, and each byte or
+// broken sequence that is no UTF-8, as U+FFFD.
+void csv_utf8(std::string *out, const char *text, std::size_t n);
+
+// Writes text as a cell, as csv_utf8 makes it: in quotes, its quotes
+// doubled, where it holds a quote, a line end or one of separators (any
+// of the three that CSV files use, by default).
 void csv_put(std::string *out, const char *text, std::size_t n, const char *separators = ",;\t");
 
 #endif

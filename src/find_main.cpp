@@ -173,7 +173,7 @@ bool search_lines(const read_result &input, const std::vector<read_source> &sour
 		});
 	*ok &= output_close();
 	too_many(lines, "lines");
-	std::vector<typo> typos = batch_slips(batches, keys.keys, found.get(), window(), given.threads);
+	std::vector<typo> typos = typos_find(keys.keys, found.get(), window(), batches, given.threads);
 	bool missing = report_missing(keys, read, found.get(), typos, given.threads, diag_put);
 	report_repeats(keys, input, sources, given.threads, diag_put);
 	return missing || other;

@@ -100,7 +100,8 @@ bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std:
 	// Sections of 4 MB at the least: fewer are quicker read in one.
 	constexpr std::size_t SECTION_MIN = 1 << 22;
 	int fd = fileno(f);
-	off_t from = lseek(fd, 0, SEEK_CUR);
+	// Where the stream stands, what it has buffered counted.
+	off_t from = ftello(f);
 	std::size_t n = pool_parts(std::min(size, platform_file_size(f)), threads, SECTION_MIN);
 	if (n < 2 || from < 0) {
 		*got = std::fread(data, 1, size, f);
@@ -123,5 +124,5 @@ bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std:
 		have[i] = at - begin;
 	});
 	// Where the stream goes on from, should the file have grown.
-	return sections_read(size, have, error, got) && lseek(fd, from + static_cast<off_t>(*got), SEEK_SET) >= 0;
+	return sections_read(size, have, error, got) && fseeko(f, from + static_cast<off_t>(*got), SEEK_SET) == 0;
 }

@@ -58,6 +58,18 @@ std::string echo(const char *s, std::size_t n)
 	return out;
 }
 
+// The text of a row as its answer shows it: a long one cut where a
+// character ends, as a damaged file's line may be megabytes.
+std::string shown(const char *s, std::size_t n)
+{
+	if (n <= READ_TEXT_MAX)
+		return std::string(s, n);
+	std::size_t cut = READ_TEXT_MAX;
+	for (std::size_t back = 0; back < 3 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80; back++)
+		cut--;
+	return std::string(s, cut) + "...";
+}
+
 // The key of a code written plainly or in groups: LINE_LENGTH symbols,
 // with at most one '-' or blank between two of them; CODE_NONE if not.
 std::uint64_t grouped_key(const char *s, std::size_t n)
@@ -133,7 +145,7 @@ void take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bo
 		// A line as read, but for the CR of its CR LF.
 		if (!cell && length > 0 && text[length - 1] == '\r')
 			length--;
-		p->rows.push_back({0, row, status, key, std::string(text, length)});
+		p->rows.push_back({0, row, status, key, shown(text, length)});
 	}
 }
 
@@ -159,7 +171,7 @@ void take_unclosed(piece *p, std::size_t row, const std::string &cell, bool rows
 	p->meant++;
 	p->problems.push_back({row, PROBLEM_QUOTE, {}});
 	if (rows)
-		p->rows.push_back({0, row, READ_INVALID, CODE_NONE, cell});
+		p->rows.push_back({0, row, READ_INVALID, CODE_NONE, shown(cell.data(), cell.size())});
 }
 
 // The cells of column (from 0) of every record that starts in the piece,
@@ -238,16 +250,27 @@ std::string from_utf16(const std::string &in, bool big_endian)
 
 bool read_all(std::FILE *f, std::string *data, int threads)
 {
-	// Straight into the string: at the file's size where it has one, else
-	// growing.
-	std::size_t have = 0, size = platform_file_size(f);
+	// Its first bytes alone first: a file that is no text is refused from
+	// them, however large it is.
+	data->resize(READ_LOOK + 3);
+	std::size_t have = std::fread(&(*data)[0], 1, data->size(), f);
+	data->resize(have);
+	if (std::ferror(f))
+		return false;
+	if (have < READ_LOOK + 3 || read_binary(*data))
+		return true;
+	// Then straight into the string: at the file's size where it has one,
+	// else growing.
+	std::size_t size = platform_file_size(f);
 	// Some thousand codes or more give the threads work, and each takes
 	// some 100 us to start here: they start while the file is read.
 	constexpr std::size_t THREADS_FROM = 1 << 15;
 	if (size >= THREADS_FROM)
 		pool_start(threads);
 	memory_resize(data, std::max<std::size_t>(size + 1, 1 << 16), {}, threads);
-	bool read = platform_read(f, &(*data)[0], data->size(), threads, &have);
+	std::size_t got = 0;
+	bool read = platform_read(f, &(*data)[have], data->size() - have, threads, &got);
+	have += got;
 	while (read && have == data->size()) {
 		data->resize(data->size() * 2);
 		have += std::fread(&(*data)[have], 1, data->size() - have, f);
@@ -431,6 +454,8 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		r->problems.push_back({PROBLEM_BINARY, sources[source], 0, 0, {}});
 		return;
 	}
+	if (read_half(data))
+		r->problems.push_back({PROBLEM_HALF, sources[source], 0, 0, {}});
 	decode(&data);
 	const char *begin = data.data(), *end = data.data() + data.size();
 	bool csv = options.column != nullptr;
@@ -543,6 +568,12 @@ read_encoding read_decode(std::string *data)
 	return e;
 }
 
+bool read_half(const std::string &data)
+{
+	bool utf16 = data.compare(0, 2, "\xFF\xFE") == 0 || data.compare(0, 2, "\xFE\xFF") == 0;
+	return utf16 && data.size() % 2 == 1;
+}
+
 read_status read_cell(const char *s, std::size_t n, std::uint64_t *key)
 {
 	trim(&s, &n);
@@ -554,7 +585,6 @@ read_status read_cell(const char *s, std::size_t n, std::uint64_t *key)
 
 bool read_binary(const std::string &data)
 {
-	constexpr std::size_t LOOK = 4096;
 	static const char *const SIGNATURES[] = {"PK\x03\x04", "%PDF-", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"};
 	if (data.compare(0, 2, "\xFF\xFE") == 0 || data.compare(0, 2, "\xFE\xFF") == 0)
 		return false;
@@ -562,7 +592,7 @@ bool read_binary(const std::string &data)
 	for (const char *sig : SIGNATURES)
 		if (data.compare(from, std::strlen(sig), sig) == 0)
 			return true;
-	return std::memchr(data.data() + from, '\0', std::min(data.size() - from, LOOK)) != nullptr;
+	return std::memchr(data.data() + from, '\0', std::min(data.size() - from, READ_LOOK)) != nullptr;
 }
 
 bool read_file_bytes(const char *path, std::string *data, int threads, int *error)

@@ -30,6 +30,7 @@ enum read_problem_kind {
 	PROBLEM_QUOTE,     // a record's quoted cell is never closed
 	PROBLEM_BINARY,    // a file is no text: a spreadsheet's own, say
 	PROBLEM_HINT,      // what a slip seems to be: echo says it, after the program's name
+	PROBLEM_HALF,      // a UTF-16 file ends in half a character, which is left out
 };
 
 struct read_problem {
@@ -48,7 +49,7 @@ struct read_row {
 	std::size_t row;      // as in messages, or an operand's number among the operands
 	read_status status;
 	std::uint64_t key;    // the code's, where status is READ_CODE
-	std::string text;     // as read, blanks and all
+	std::string text;     // as read, blanks and all; cut past READ_TEXT_MAX bytes
 };
 
 // Where the codes read from code on came from: source's rows from row
@@ -70,6 +71,9 @@ struct read_result {
 // Longer invalid lines are cut in an echo, which ends in "..." then.
 constexpr std::size_t READ_ECHO_MAX = 40;
 
+// Longer texts are cut in a row's text, which ends in "..." then.
+constexpr std::size_t READ_TEXT_MAX = 256;
+
 read_result read_codes(const std::vector<read_source> &sources, read_options options);
 
 // The source and row of the code-th code read, as messages give them.
@@ -81,6 +85,9 @@ enum read_encoding { ENCODING_UTF8, ENCODING_UTF8_BOM, ENCODING_UTF16LE, ENCODIN
 // The text as UTF-8 without a byte-order mark or a final Ctrl-Z, as a
 // file of codes is read; returns how it was stored.
 read_encoding read_decode(std::string *data);
+
+// Whether data, a file's bytes, is UTF-16 that ends in half a character.
+bool read_half(const std::string &data);
 
 // What a cell read from a column is, blanks around it aside: a code
 // (its key in *key), empty, or invalid.
@@ -94,6 +101,9 @@ read_status read_cell(const char *s, std::size_t n, std::uint64_t *key);
 // holds the header's cells, or those several.
 long read_find_column(const char *column, const char **text, const char *end, char separator,
 	std::vector<std::string> *cells = nullptr);
+
+// The bytes after a byte-order mark in which a NUL makes a file no text.
+constexpr std::size_t READ_LOOK = 4096;
 
 // Whether data, a file's bytes, is no text: a spreadsheet's own file (a
 // ZIP, as .xlsx and .ods are, an OLE2 file, as .xls is), a PDF, or a NUL

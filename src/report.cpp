@@ -37,6 +37,8 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 			diag("%s", p.echo.c_str());
 		else if (report_ends_rows(p))
 			diag("%s: %s", p.source.arg, report_why(p, column).c_str());
+		else if (p.kind == PROBLEM_HALF)
+			diag("%s: ends in half a character", p.source.arg);
 		else if (p.kind == PROBLEM_QUOTE)
 			diag("%s:%llu: quote not closed", p.source.arg, static_cast<unsigned long long>(p.row));
 		else if (csv)
@@ -82,12 +84,13 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 }
 
 std::string report_where(const read_result &read, const std::vector<read_source> &sources, std::size_t code,
-	bool named)
+	report_naming naming)
 {
 	std::uint32_t source;
 	std::size_t row;
 	read_where(read, code, &source, &row);
-	if (sources.size() == 1 && !named)
+	bool operands = std::none_of(sources.begin(), sources.end(), [](const read_source &s) { return s.file; });
+	if ((sources.size() == 1 && naming != WHERE_MESSAGE) || (operands && naming == WHERE_ROW))
 		return std::to_string(row);
 	if (!sources[source].file)
 		return "argument " + std::to_string(row);
@@ -100,7 +103,7 @@ report_found report_keep(std::vector<find_place> *places, const std::vector<std:
 	batch_keep(batches, keys, places);
 	report_found r{window_keep_places(places, w, threads, &batches), find_marks(keys.size(), threads), {}};
 	find_mark(*places, r.found.get(), threads);
-	r.typos = batch_slips(batches, keys, r.found.get(), w, threads);
+	r.typos = typos_find(keys, r.found.get(), w, batches, threads);
 	return r;
 }
 
@@ -136,7 +139,7 @@ void report_repeats(const find_keys &keys, const read_result &read, const std::v
 		*text += ": read ";
 		lines_put_number(text, r.times);
 		*text += " times (first ";
-		*text += report_where(read, sources, r.first, true);
+		*text += report_where(read, sources, r.first, WHERE_MESSAGE);
 		*text += ")\n";
 	}, lines_to(sink));
 }

@@ -50,10 +50,15 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found,
 	const std::vector<typo> &typos, int threads, report_sink sink);
 
+// How report_where names a place: as a message does; as a cell does,
+// the row alone where there is one source; or as the row cell does, the
+// row alone too where every source is an operand.
+enum report_naming { WHERE_MESSAGE, WHERE_CELL, WHERE_ROW };
+
 // Where the code-th code read came from: "FILE:ROW", or "argument N"
-// for an operand; "ROW" alone where there is one source, unless named.
+// for an operand; "ROW" alone as naming says.
 std::string report_where(const read_result &read, const std::vector<read_source> &sources, std::size_t code,
-	bool named);
+	report_naming naming);
 
 // The codes a slip away from key k, by typos, joined by a space, at the
 // end of *out: a cell of the rows for spreadsheets.

@@ -86,7 +86,7 @@ void put_back(std::string *text, const rows_of &c, std::size_t code, std::size_t
 	*text += ',';
 	const find_keys &keys = *c.in->keys;
 	if (code != SIZE_MAX && keys.first[k] != code) {
-		std::string where = report_where(*c.in->read, *c.in->sources, keys.first[k], false);
+		std::string where = report_where(*c.in->read, *c.in->sources, keys.first[k], WHERE_ROW);
 		csv_put(text, where.data(), where.size());
 	}
 	*text += ',';
@@ -279,7 +279,7 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 		for (std::size_t at : {u.first, u.last}) {
 			text += ',';
 			if (u.found > 0) {
-				std::string where = report_where(*in.read, *in.sources, at, false);
+				std::string where = report_where(*in.read, *in.sources, at, WHERE_CELL);
 				csv_put(&text, where.data(), where.size());
 			}
 		}

@@ -363,7 +363,7 @@ void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 }
 
 std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
-	const timestamp_window &w, int threads)
+	const timestamp_window &w, const batch_set &batches, int threads)
 {
 	// Making the other tables costs a millisecond or two, what solving
 	// some thousand codes' slips alone costs.
@@ -391,10 +391,11 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 			places.push_back({before + p.key_index, p.seed, p.entry});
 	}
 	find_sort_places(&places);
-	window_keep_places(&places, w, threads);
+	window_keep_places(&places, w, threads, &batches);
 	std::vector<typo> out;
 	for (const find_place &p : places)
-		out.push_back(asked[p.key_index]);
+		if (batches.batches.empty() || batch_has(batches, asked[p.key_index].suggest))
+			out.push_back(asked[p.key_index]);
 	std::sort(out.begin(), out.end(), [](const typo &a, const typo &b) {
 		return a.key_index != b.key_index ? a.key_index < b.key_index : a.suggest < b.suggest;
 	});

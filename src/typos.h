@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch.h"
 #include "find.h"
 #include "timestamp.h"
 
@@ -29,8 +30,10 @@ std::pair<std::vector<typo>::const_iterator, std::vector<typo>::const_iterator> 
 
 // For the keys not marked in found, the keys one slip from each that the
 // search finds in window w, by key_index then suggestion, on up to
-// threads threads.
+// threads threads. Where there are batches, only their codes: a slip is
+// offered as one of the shop's own, whatever the window, as the batch's
+// codes themselves are shown.
 std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
-	const timestamp_window &w, int threads);
+	const timestamp_window &w, const batch_set &batches, int threads);
 
 #endif

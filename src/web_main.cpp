@@ -89,10 +89,12 @@ void count_rows(const report_counts &n)
 
 overlap overlaps[OVERLAP_MAX];
 
-// A JSON string of cell, UTF-8 as it stands, at the end of *out.
-void json_put(std::string *out, const std::string &cell)
+// A JSON string of cell, as csv_utf8 makes it, at the end of *out.
+void json_put(std::string *out, const std::string &text)
 {
 	constexpr char HEX[] = "0123456789abcdef";
+	std::string cell;
+	csv_utf8(&cell, text.data(), text.size());
 	*out += '"';
 	for (char c : cell) {
 		auto u = static_cast<unsigned char>(c);

@@ -815,6 +815,9 @@ REDEEMED_TWICE = b"randlist-find: 2FYPZPDTACLK: read 2 times (first redeemed.csv
 
 NOT_TEXT = b"randlist-find: codes.txt: not a text file (a spreadsheet's own file? save it as CSV)\n"
 
+# The answer's cells after each record of a sheet.
+SHEET_ANSWER = ["status", "seed", "entry", "second", "seconds", "batch", "made", "first_row", "suggest", "places"]
+
 FIND_CSV = [
     # (label, file's bytes as codes.txt, or None; arguments, after -b 0 but with -l; standard
     #  input; status, stdout, stderr). tests/redeemed.csv is there too.
@@ -923,6 +926,26 @@ FIND_CSV = [
      2, CSV_HEAD + b"codes.txt,1,n,,invalid,,,,,\r\ncodes.txt,2,1,,invalid,,,,,\r\ncodes.txt,3,,,empty,,,,,\r\n", b""),
     ("quotes and separators in the cells written", None, ["-F", "csv", "A\"B,C;D"], None, 2,
      CSV_HEAD + b",1,\"A\"\"B,C;D\",,invalid,,,,,\r\n", b""),
+    ("first_row of an operand where operands alone are read: its number", None,
+     ["-F", "csv", "2FYPZPDTACLK", "2FYPZPDTACLK"], None, 0, CSV_HEAD +
+     b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
+     b",2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,1,\r\n", b""),
+    ("first_row of an operand where a file is read too: argument N", b"2FYPZPDTACLK\n",
+     ["-F", "csv", "2FYPZPDTACLK", "-f", "codes.txt"], None, 0, CSV_HEAD +
+     b",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
+     b"codes.txt,1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,argument 1,\r\n", b""),
+    ("UTF-16 that ends in half a character: named, the rest read", "\ufeff2FYPZPDTACLK\r\n".encode("utf-16-le") + b"\r",
+     ["-f", "codes.txt"], None, 2, SEED0_1, b"randlist-find: codes.txt: ends in half a character\n"),
+    # A written cell is UTF-8 that a reader takes, and a long one is cut.
+    ("a NUL and bytes that are no UTF-8 in a cell: U+FFFD", b"2FYPZPDTACLK\n" * 400 + b"a\x00b\xff\xe2\x82c\n",
+     ["-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD +
+     b"codes.txt,1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n" + b"".join(
+         b"codes.txt,%d,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,1,\r\n" % n for n in range(2, 401))
+     + b"codes.txt,401," + b"a\x00b\xff\xe2\x82c".decode("utf-8", "replace").replace("\0", "\ufffd").encode()
+     + b",,invalid,,,,,\r\n", b""),
+    ("a long text cell cut at 256 bytes, where a character ends", b"x" * 300 + b"\n" + b"y" * 255 + "\u00e9".encode() * 10 + b"\n",
+     ["-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD + b"codes.txt,1," + b"x" * 256 + b"...,,invalid,,,,,\r\n"
+     + b"codes.txt,2," + b"y" * 255 + b"...,,invalid,,,,,\r\n", b""),
     ("a cell of 500 is no list's count", b"500\n2FYPZPDTACLK\n", ["-c", "1", "-f", "codes.txt"], None, 2, SEED0_1,
      invalid(b"500", b"codes.txt:1: ")),
     ("a summary without batches: a row a list found", None,
@@ -939,6 +962,42 @@ FIND_CSV = [
      None, 0, b"Y61XK8TLPEEE|a|found|23912|2|1969-12-31T12:26:16Z|1|||||25844:1\n\n"
      b"2fyp-zpdt-aclk||found|0|1|1970-01-01T00:00:00Z|1|||||\n"
      b"Y61XK8TLPEEE|\"b|c\"|found|23912|2|1969-12-31T12:26:16Z|1|||1||25844:1\n", b""),
+    # Every record reads back as written, the answer's cells under one
+    # heading: a quote never closed is closed where the record ended, and
+    # the answer starts after the widest record.
+    ("-F sheet: a quote never closed, closed where its record ends",
+     b"code,x\n2FYPZPDTACLK,1\n\"abc\nQTH9H59SOVJM,2\n", ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 2,
+     b"code,x,status,seed,entry,second,seconds,batch,made,first_row,suggest,places\n"
+     b"2FYPZPDTACLK,1,found,0,1,1970-01-01T00:00:00Z,1,,,,,\n\"abc\",,invalid,,,,,,,,,\n"
+     b"QTH9H59SOVJM,2,found,0,2,1970-01-01T00:00:00Z,1,,,,,\n", b"randlist-find: codes.txt:3: quote not closed\n"),
+    ("-F sheet: a quote never closed after cells, CR LF", b"code;x\r\n2FYPZPDTACLK;\"a;b\r\n",
+     ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 2,
+     b"code;x;status;seed;entry;second;seconds;batch;made;first_row;suggest;places\r\n"
+     b"2FYPZPDTACLK;\"a;b\";invalid;;;;;;;;;\r\n",
+     b"randlist-find: codes.txt:2: quote not closed\n"),
+    ("-F sheet: a row longer than the header", b"code,x\n2FYPZPDTACLK,1,extra\nQTH9H59SOVJM,2\n",
+     ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 0,
+     b"code,x,,status,seed,entry,second,seconds,batch,made,first_row,suggest,places\n"
+     b"2FYPZPDTACLK,1,extra,found,0,1,1970-01-01T00:00:00Z,1,,,,,\n"
+     b"QTH9H59SOVJM,2,,found,0,2,1970-01-01T00:00:00Z,1,,,,,\n", b""),
+    ("-F sheet: no header, a later row longer than the first", b"2FYPZPDTACLK\nQTH9H59SOVJM,2,3\n",
+     ["-c", "1", "-F", "sheet", "-f", "codes.txt"], None, 0,
+     b"2FYPZPDTACLK,,,found,0,1,1970-01-01T00:00:00Z,1,,,,,\n"
+     b"QTH9H59SOVJM,2,3,found,0,2,1970-01-01T00:00:00Z,1,,,,,\n", b""),
+    ("-F sheet: no header, the first row the longest", b"2FYPZPDTACLK,1,2\nQTH9H59SOVJM\n",
+     ["-c", "1", "-F", "sheet", "-f", "codes.txt"], None, 0,
+     b"2FYPZPDTACLK,1,2,found,0,1,1970-01-01T00:00:00Z,1,,,,,\n"
+     b"QTH9H59SOVJM,,,found,0,2,1970-01-01T00:00:00Z,1,,,,,\n", b""),
+    ("-F sheet: a blank CR LF record kept as it was", b"code\r\n2FYPZPDTACLK\r\n\r\nQTH9H59SOVJM\r\n",
+     ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 0,
+     b"code,status,seed,entry,second,seconds,batch,made,first_row,suggest,places\r\n"
+     b"2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,1,,,,,\r\n\r\n"
+     b"QTH9H59SOVJM,found,0,2,1970-01-01T00:00:00Z,1,,,,,\r\n", b""),
+    ("-F sheet: UTF-16 big-endian back as UTF-16 big-endian, a four-byte character kept",
+     "\ufeffcode;n\r\nGOVMX3QQ7TI9;\U0001F600\r\n".encode("utf-16-be"),
+     ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 0,
+     ("\ufeffcode;n;status;seed;entry;second;seconds;batch;made;first_row;suggest;places\r\n"
+      "GOVMX3QQ7TI9;\U0001F600;found;65535;1;1969-12-31T23:59:59Z;1;;;;;\r\n").encode("utf-16-be"), b""),
     ("-F sheet of two files", None, ["-c", "1", "-F", "sheet", "-f", "a.csv", "-f", "b.csv"], None, 2, b"",
      usage_error(b"-F sheet needs -c and one file, or the standard input")),
     ("-F sheet without -c", None, ["-F", "sheet", "-f", "a.csv"], None, 2, b"",
@@ -980,8 +1039,41 @@ def test_find_csv():
                     f.write(content)
             got = run(([] if "-l" in args else ["-b", "0"]) + args, cwd=d, data=data)
         expect(label, got, status, out, err)
+        if "sheet" in args and out:
+            check_sheet_back(label, content if content is not None else data, out,
+                             args[args.index("-d") + 1] if "-d" in args else None, b"quote not closed" in err)
     if chosen("a spreadsheet read in pieces"):
         check_csv_pieces()
+
+
+def decoded(data):
+    """A file's text as a spreadsheet reads it, by its byte-order mark."""
+    for bom, codec in ((b"\xef\xbb\xbf", "utf-8-sig"), (b"\xff\xfe", "utf-16"), (b"\xfe\xff", "utf-16")):
+        if data.startswith(bom):
+            return data.decode(codec)
+    return data.decode()
+
+
+def check_sheet_back(label, sent, out, separator, unclosed=False):
+    """A sheet written back reads, with Python's csv, as a record for each
+    of the answer's, every one as wide, each the sent record's cells then
+    an answer's (where no quote was left open, which Python reads to the
+    end of the file)."""
+    import csv
+    import io
+    text = decoded(sent)
+    if separator is None:
+        first = text.split("\n", 1)[0]
+        separator = max(",;\t", key=lambda c: (len(next(csv.reader([first], delimiter=c))), c == ","))
+    got = [r for r in csv.reader(io.StringIO(decoded(out), newline=""), delimiter=separator) if r]
+    sent_rows = [r for r in csv.reader(io.StringIO(text, newline=""), delimiter=separator) if r]
+    answers = sum(1 for line in decoded(out).splitlines() if line.strip())
+    widths = set(map(len, got))
+    if len(got) != answers or len(widths) != 1 or any(
+            r[-10] not in ("status", "found", "not found", "invalid", "empty", "other list") for r in got):
+        fail(f"{label}: the sheet reads back as {len(got)} records of widths {widths}, for {answers} answers")
+    if not unclosed and (len(sent_rows) != len(got) or any(r[:len(s)] != s for r, s in zip(got, sent_rows))):
+        fail(f"{label}: the sheet's records read back otherwise than sent: {got} against {sent_rows}")
 
 
 def check_csv_pieces():
@@ -1338,24 +1430,86 @@ def test_find_batches():
                    b"%s %d 1 2026-12-04T15:00:00+09:00 tokyo.txt (the file's time)\n" % (code, seed), b"")
         for label, args, why in (
                 ("a batch of 499 codes", ["-r", "short.txt"], b"short.txt: 499 codes, where a list has 500"),
-                ("two lists in one file", ["-r", "two.txt"], b"two.txt: 1000 codes, where a list has 500: one list a file"),
+                ("two lists in one file", ["-r", "two.txt"],
+                 b"two.txt: holds more than one list (1000 codes): one list a file"),
+                ("two lists with their count lines in one file", ["-r", "two-counted.txt"],
+                 b"two-counted.txt: holds more than one list (1000 codes): one list a file"),
+                ("a count line inside a batch", ["-r", "count-inside.txt"],
+                 b"count-inside.txt: not a list as randlist writes it (line 252 is no code)"),
+                ("a count line after a batch's codes", ["-r", "count-after.txt"],
+                 b"count-after.txt: not a list as randlist writes it (line 502 is no code)"),
+                ("a UTF-16 batch ending in half a character", ["-r", "half.txt"],
+                 b"half.txt: ends in half a character"),
                 ("a batch edited", ["-r", "edited.txt"],
                  b"edited.txt: not a list as randlist writes it (its codes are no list's, in order)"),
                 ("a batch's line that is no code", ["-r", "bad.txt"],
                  b"bad.txt: not a list as randlist writes it (line 3 is no code)"),
                 ("a batch given twice", ["-r", "batches/gutscheine-1.txt", "-r", "batches/*-1.txt"],
                  b"batches/gutscheine-1.txt: the same list as batches/gutscheine-1.txt"),
+                ("one list in two files", ["-r", "list.txt", "-r", "list - Kopie.txt"],
+                 b"list - Kopie.txt: the same list as list.txt"),
                 ("batches that match nothing", ["-r", "batches/none-*.txt"],
                  b"batches/none-*.txt: No such file or directory")):
             if not chosen(label):
                 continue
             codes = formula_list(0)
             for name, lines in (("short.txt", codes[:499]), ("two.txt", codes + formula_list(1)),
+                                ("two-counted.txt", [b"500"] + codes + [b"500"] + formula_list(1)),
+                                ("count-inside.txt", [b"500"] + codes[:250] + [b"500"] + codes[250:]),
+                                ("count-after.txt", [b"500"] + codes + [b"500"]),
                                 ("edited.txt", codes[:5] + [codes[6], codes[5]] + codes[7:]),
-                                ("bad.txt", codes[:2] + [b"AB-12"] + codes[3:])):
+                                ("bad.txt", codes[:2] + [b"AB-12"] + codes[3:]),
+                                ("list.txt", codes), ("list - Kopie.txt", codes)):
                 with open(os.path.join(d, name), "wb") as f:
                     f.write(b"".join(c + b"\n" for c in lines))
+            with open(os.path.join(d, "half.txt"), "wb") as f:
+                f.write(("\ufeff500\r\n" + "".join(c.decode() + "\r\n" for c in codes)).encode("utf-16-le") + b"\n")
             expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 2, b"", b"randlist-find: " + why + b"\n")
+        check_slip_in_window(d)
+
+
+def check_slip_in_window(d):
+    """A slip of a batch's code offered whatever the window, as the batch's
+    own code is shown with its file's second, outside the window: as text,
+    as rows and in the sheet."""
+    import csv
+    import io
+    t = 1767225600
+    seed = t % 65536
+    code = formula_list(seed)[0]
+    with open(os.path.join(d, "b1.txt"), "wb") as f:
+        f.write(b"500\n" + b"".join(c + b"\n" for c in formula_list(seed)))
+    os.utime(os.path.join(d, "b1.txt"), (t + 1, t + 1))
+    slip = next(x for x in sorted(slips_of(code)) if x not in formula_list(seed))
+    suggest = sorted(x for x in slips_of(slip) if x in formula_list(seed))
+    with open(os.path.join(d, "codes.csv"), "wb") as f:
+        f.write(b"code\r\n%s\r\n%s\r\n" % (slip, code))
+    window = ["-r", "b1.txt", "-a", "2026-06-01T00:00:00Z", "-b", "2026-06-01T01:00:00Z"]
+    second = utc(t).decode()
+    label = "a slip in a window, as text"
+    if chosen(label):
+        expect(label, run(window + [slip.decode(), code.decode()], cwd=d), 1,
+               b"%s %d 1 %s b1.txt (the file's time)\n" % (code, seed, second.encode()),
+               b"randlist-find: %s: not found (did you mean %s?)\n" % (slip, b" or ".join(suggest)))
+    label = "a slip in a window, as rows"
+    if chosen(label):
+        status, out, err = run(window + ["-F", "csv", slip.decode(), code.decode()], cwd=d)
+        got = list(csv.reader(io.StringIO(out.decode(), newline="")))[1:]
+        want = [["", "1", slip.decode(), slip.decode(), "not found", "", "", "", "", " ".join(x.decode() for x in suggest),
+                 "", ""], ["", "2", code.decode(), code.decode(), "found", str(seed), "1", second, "", "", "b1.txt", "file"]]
+        if (status, got, err) != (1, want, b""):
+            fail(f"{label}: status {status}, {got} against {want}, stderr {err!r}")
+        print("ok", label)
+    label = "a slip in a window, in the sheet"
+    if chosen(label):
+        status, out, err = run(window + ["-c", "code", "-F", "sheet", "-f", "codes.csv"], cwd=d)
+        got = list(csv.reader(io.StringIO(out.decode(), newline="")))
+        want = [["code"] + SHEET_ANSWER,
+                [slip.decode(), "not found", "", "", "", "", "", "", "", " ".join(x.decode() for x in suggest), ""],
+                [code.decode(), "found", str(seed), "1", second, "1", "b1.txt", "file", "", "", ""]]
+        if (status, got, err) != (1, want, b""):
+            fail(f"{label}: status {status}, {got} against {want}, stderr {err!r}")
+        print("ok", label)
 
 
 def test_find_sheet_rows():

@@ -558,7 +558,7 @@ TEST(Find, OffersTheCodesASlipAwayThatAreFound)
 	std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[keys.size()]);
 	for (std::size_t i = 0; i < keys.size(); i++)
 		found[i] = keys[i] == code_key("2FYPZPDTACLK");
-	std::vector<typo> got = typos_find(keys, found.get(), {false, 0, 0, false, false}, 2);
+	std::vector<typo> got = typos_find(keys, found.get(), {false, 0, 0, false, false}, {}, 2);
 	ASSERT_EQ(got.size(), 2u);
 	for (const typo &t : got) {
 		EXPECT_EQ(t.suggest, code_key("2FYPZPDTACLK"));
@@ -566,7 +566,7 @@ TEST(Find, OffersTheCodesASlipAwayThatAreFound)
 	}
 	EXPECT_LT(got[0].key_index, got[1].key_index);
 	// Seed 0's second only where the window holds no second of seed 0.
-	EXPECT_TRUE(typos_find(keys, found.get(), {true, 1, 65535, false, false}, 2).empty());
+	EXPECT_TRUE(typos_find(keys, found.get(), {true, 1, 65535, false, false}, {}, 2).empty());
 }
 
 TEST(Find, OffersEverySlipThatTheListsHold)
@@ -622,7 +622,7 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 	for (std::size_t n : {keys.size(), std::size_t{400}}) {
 		std::vector<std::uint64_t> some(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
 		std::vector<std::pair<std::uint32_t, std::uint64_t>> got, some_want;
-		for (const typo &t : typos_find(some, found.get(), {false, 0, 0, false, false}, 3))
+		for (const typo &t : typos_find(some, found.get(), {false, 0, 0, false, false}, {}, 3))
 			got.emplace_back(t.key_index, t.suggest);
 		for (const auto &w : want)
 			if (w.first < n)

@@ -12,8 +12,6 @@ var pool, waiting, next = 0, progress = [];
 function startPool() {
   pool = [];
   waiting = {};
-  // A new first worker has none of the batches chosen.
-  batchesSent = false;
   for (var i = 0; i < WORKERS; i++)
     pool.push(hire(i));
 }
@@ -70,9 +68,9 @@ function ask(kind, message, done, worker) {
 // all, and the answer put together by the first.
 function search(m, done) {
   progress = [0];
-  batchesSent = true;
+  // The batches with every search: a new pool's first worker has none.
   ask("read", { bytes: m.bytes, name: m.name, column: m.column, start: m.start, end: m.end, zoned: m.zoned,
-    alone: pool.length === 1, batches: batchesSent ? null : batches }, function (r) {
+    alone: pool.length === 1, batches: batches }, function (r) {
     if (!r.keys)
       return done(r);
     searchShared(r.keys, function (places) {
@@ -471,9 +469,9 @@ $("save-csv").addEventListener("click", saveAnswer);
 listenForFiles();
 
 // The shop's batches: lists as randlist wrote them, one a file, their
-// times the files' own. Sent again with the first search of a new pool
-// of workers, or after a choice that had some that are none.
-var batches = [], batchesSent = false;
+// times the files' own; held here alone, and sent with every search. A
+// choice with a file that is none takes none of its files.
+var batches = [];
 $("batches").addEventListener("change", function () {
   var files = Array.from($("batches").files).sort(function (x, y) { return x.name < y.name ? -1 : x.name > y.name; });
   Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (all) {
@@ -482,8 +480,6 @@ $("batches").addEventListener("change", function () {
     });
     ask("batches", { batches: chosen }, function (r) {
       batches = r.errors.length ? [] : chosen;
-      // The first worker kept those that are batches: forgotten with the next search.
-      batchesSent = !r.errors.length;
       $("batches-status").textContent = r.errors.length ? r.errors.join("; ") + "." : !batches.length ? "" :
         batches.length + (batches.length === 1 ? " batch: " : " batches: ") +
         batches.map(function (b) { return b.name; }).join(", ") + ".";

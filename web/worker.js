@@ -75,6 +75,9 @@ var kinds = {
       if (why)
         errors.push(why);
     });
+    // A choice with one that is none takes none, as the page holds it.
+    if (errors.length)
+      Module._web_batches_clear();
     return { errors: errors };
   },
   sheet: function () {
