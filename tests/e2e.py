@@ -789,6 +789,35 @@ def test_find_limits():
                     or set(lines[:-1]) - {invalid(b"AB-12", b"-:1: ")}:
                 fail(f"memory that runs out: status {status}, stdout {out[:100]!r}, stderr {err[-300:]!r}")
             print("ok memory that runs out")
+        if chosen("a file that is no text refused before it is read", LINUX):
+            # 2 GB of NULs that take no disk, where 40 MB are allowed.
+            sparse = os.path.join(d, "sparse.txt")
+            with open(sparse, "wb") as f:
+                f.truncate(2 << 30)
+            limit = ["prlimit", "--as=40000000", program]
+            for args, why in ((["-f", sparse], b"not a text file (a spreadsheet's own file? save it as CSV)"),
+                              (["-c", "1", "-F", "sheet", "-f", sparse],
+                               b"not a text file (a spreadsheet's own file? save it as CSV)"),
+                              (["-r", sparse, "2FYPZPDTACLK"], b"not a list as randlist writes it (not a text file)")):
+                got = run(["-j", "1", "-b", "0"] + args, program=limit)
+                if got != (2, b"", b"randlist-find: %s: %s\n" % (sparse.encode(), why)):
+                    fail(f"a file that is no text, {args[-2:]}: status {got[0]}, stderr {got[2][:200]!r}")
+            os.remove(sparse)
+            print("ok a file that is no text refused before it is read")
+        if chosen("a list then 40 MB of NULs, read in twice its size and 32 MB", LINUX):
+            damaged = os.path.join(d, "damaged.txt")
+            with open(damaged, "wb") as f:
+                f.write(listing + bytes(40 << 20) + b"\n")
+            size = os.path.getsize(damaged)
+            status, out, err = run(["-j", "1", "-b", "0", "-F", "csv", "-f", damaged],
+                                   program=["prlimit", "--as=%d" % (2 * size + (32 << 20)), program])
+            rows = out.split(b"\r\n")
+            want = b"%s,502,%s...,,invalid,,,,,".replace(b"%s", damaged.encode(), 1) % ("\ufffd" * 256).encode()
+            if (status, err, len(rows), rows[-2] if len(rows) > 1 else b"") != (2, b"", 503, want):
+                fail(f"a list then 40 MB of NULs: status {status}, {len(rows)} rows, the last {rows[-2][:100]!r}, "
+                     f"stderr {err[:200]!r}")
+            os.remove(damaged)
+            print("ok a list then 40 MB of NULs, read in twice its size and 32 MB")
 
 
 # tests/redeemed.csv, a spreadsheet's export: a byte-order mark, CR LF,
