@@ -50,11 +50,11 @@ def browser(downloads, zone="Asia/Tokyo"):
     return webdriver.Chrome(service=service, options=options)
 
 
-def wait(driver, condition, what, seconds=30):
+def wait(driver, condition, what, seconds=30, shown=None):
     try:
         return WebDriverWait(driver, seconds).until(lambda d: condition(d))
     except Exception:
-        fail(f"waited {seconds} s for {what}")
+        fail(f"waited {seconds} s for {what}" + (f"; shown: {shown(driver)!r}" if shown else ""))
 
 
 def make_list(driver, kind, value):
@@ -71,9 +71,11 @@ def make_list(driver, kind, value):
 def answers(driver, cells=6):
     """The table's rows, each its first cells: row, code, answer, seed,
     entry and second by default."""
-    # The rows past the first come a part at a time after the counts.
-    wait(driver, lambda d: d.execute_script("return document.getElementById('answers').dataset.complete") == "yes",
-         "every row of the table")
+    # The rows past the first come a part at a time after the counts, and
+    # the old rows, hidden at once, go a frame later.
+    wait(driver, lambda d: d.execute_script("var t = document.getElementById('answers');"
+                                            "return t.dataset.complete === 'yes' && t.tBodies.length === 1"),
+         "every row of the table, and none of the last")
     # In one call: a call a cell takes a minute for a thousand rows.
     head, rows = driver.execute_script("""
       return [Array.from(document.querySelectorAll('#answers thead th'), function (th) { return th.innerText; }),
@@ -119,6 +121,8 @@ def main(page):
             check_spreadsheet(driver, d)
             check_sheets(driver, d)
             check_batches(driver, d)
+            check_batches_kept(driver, d)
+            check_columns(driver, d)
             check_zoned(driver, d)
             check_layout(driver, d)
             check_million(driver, d)
@@ -504,6 +508,100 @@ def check_batches(driver, d):
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
     print("ok the shop's batches: each code's batch, another list's, slips, repeats; its spreadsheet back")
+
+
+def choose_batches(driver, paths, status):
+    """Batches chosen as files are, in the order given; waits for status."""
+    # ChromeDriver adds files to those an input holds.
+    driver.execute_script("document.getElementById('batches').value = '';"
+                          "document.getElementById('batches-status').textContent = 'choosing'")
+    driver.find_element(By.ID, "batches").send_keys("\n".join(paths))
+    wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == status, f"batches: {status!r}",
+         shown=lambda dr: dr.find_element(By.ID, "batches-status").text)
+
+
+def forget_batches(driver):
+    driver.execute_script("var b = document.getElementById('batches'); b.value = '';"
+                          "b.dispatchEvent(new Event('change'));")
+    wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == "", "the batches forgotten")
+
+
+def list_file(d, name, seed, second=None, codes=None):
+    path = os.path.join(d, name)
+    with open(path, "wb") as f:
+        f.write(b"500\r\n" + b"".join(c + b"\r\n" for c in (codes or e2e.formula_list(seed))))
+    if second is not None:
+        os.utime(path, (second, second))
+    return path
+
+
+def check_batches_kept(driver, d):
+    """The batches the page shows are the ones it searches with: chosen by
+    name, whatever the order; after Cancel's new workers too; none of a
+    choice with a file that is none; the answer done again once chosen;
+    and a slip of a batch's code offered whatever the window."""
+    other = e2e.formula_list(12345)[7].decode()
+    a, b = list_file(d, "a.txt", 0, 0), list_file(d, "b.txt", 1, 1)
+    driver.execute_script("document.getElementById('to').value = '@100'")
+    find_text(driver, "2FYPZPDTACLK\n")
+    choose_batches(driver, [b, a], "2 batches: a.txt, b.txt.")
+    # The answer done again with them: its batch named.
+    wait(driver, lambda dr: answers(dr, 9) == [("1", "2FYPZPDTACLK", "found", "0", "1", "1970-01-01T00:00:00Z", "", "",
+                                                "a.txt")], "the answer again, with its batch")
+    # A long search cancelled: new workers, which the batches reach too.
+    path = os.path.join(d, "long.txt")
+    with open(path, "wb") as f:
+        f.write(b"".join(b"ZZZ%09d\n" % i for i in range(2000000)))
+    driver.find_element(By.ID, "file").send_keys(path)
+    wait(driver, lambda dr: not dr.find_element(By.ID, "working").get_property("hidden"), "the long search")
+    driver.find_element(By.ID, "cancel").click()
+    wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", "new workers")
+    find_text(driver, other + "\n")
+    status = driver.find_element(By.ID, "find-status").text
+    if answers(driver, 3) != [("1", other, "in a list that is not ours")] or \
+            status != "Pasted codes: 0 found, 1 in a list that is not ours, 0 in no list, 0 not codes.":
+        fail(f"batches after Cancel: {answers(driver, 3)}, {status!r}")
+    if not driver.find_element(By.ID, "save-sheet").get_property("disabled"):
+        fail("pasted codes: the sheet offered")
+    # One file of the choice refused: none of it taken, here or in the workers.
+    short = list_file(d, "short.txt", 2, codes=e2e.formula_list(2)[:499])
+    choose_batches(driver, [a, short], "short.txt: 499 codes, where a list has 500.")
+    find_text(driver, "2FYPZPDTACLK\n")
+    status = driver.find_element(By.ID, "find-status").text
+    if answers(driver, 9) != [("1", "2FYPZPDTACLK", "found", "0", "1", "1970-01-01T00:00:00Z", "", "", "")] or \
+            status != "Pasted codes: 1 found, 0 in no list, 0 not codes.":
+        fail(f"a choice with a file refused: {answers(driver, 9)}, {status!r}")
+    # A slip of a batch's code, its file's second outside the window.
+    t = 1767225600
+    code = e2e.formula_list(t % 65536)[0]
+    slip = next(x for x in sorted(e2e.slips_of(code)) if x not in e2e.formula_list(t % 65536))
+    choose_batches(driver, [list_file(d, "b1.txt", t % 65536, t + 1)], "1 batch: b1.txt.")
+    driver.execute_script("document.getElementById('from').value = '2026-06-01T00:00:00Z';"
+                          "document.getElementById('to').value = '2026-06-01T01:00:00Z'")
+    find_text(driver, slip.decode() + "\n")
+    if answers(driver, 8) != [("1", slip.decode(), "in no list", "", "", "", "", code.decode())]:
+        fail(f"a slip in a window: {answers(driver, 8)}")
+    forget_batches(driver)
+    driver.execute_script("document.getElementById('from').value = ''; document.getElementById('to').value = ''")
+    print("ok batches by name, after Cancel, none of a refused choice, the answer again; a slip in a window")
+
+
+def check_columns(driver, d):
+    """A .csv of one column read as a spreadsheet, a column named Code
+    chosen, and a cell with a backslash shown as it is."""
+    for name, text, want in (("one.csv", b"Code\n2FYPZPDTACLK\n", ("2", "2FYPZPDTACLK", "found")),
+                             ("two.csv", b"Datum,Code\n01.12.2026,2FYPZPDTACLK\n", ("2", "2FYPZPDTACLK", "found")),
+                             ("slash.csv", b"Code\nAB\\CD\"E\n", ("2", "AB\\CD\"E", "no code"))):
+        path = os.path.join(d, name)
+        with open(path, "wb") as f:
+            f.write(text)
+        driver.execute_script("document.getElementById('to').value = '@0'")
+        find_file(driver, path)
+        picked = driver.execute_script("return document.getElementById('column').value")
+        if picked != "Code" or answers(driver, 3) != [want]:
+            fail(f"{name}: column {picked!r}, {answers(driver, 3)}")
+    driver.execute_script("document.getElementById('column').value = ''; document.getElementById('to').value = ''")
+    print("ok a one-column .csv, a column named Code, a backslash in a cell")
 
 
 def check_zoned(driver, d):
