@@ -459,6 +459,9 @@ def invalid(code, place=b""):
     return b"randlist-find: " + place + b"invalid code '" + code + b"': expected 12 letters or digits\n"
 
 
+# A code of seed 0's list with a U, and it with a V in its place.
+UV = next((c.replace(b"U", b"V", 1), c) for c in formula_list(0) if b"U" in c)
+
 FIND = [
     # (label, arguments, status, stdout, stderr: bytes, or a pattern it must match)
     ("found, lower case, by seed", B + ["t4ayykwl31r7", "2FYPZPDTACLK"], 0,
@@ -477,6 +480,11 @@ FIND = [
     ("control characters and a long line, escaped and cut", ["A\x01B\\C\x1b[31m\x7f", "X" * 41], 2, b"",
      invalid(b"A\\x01B\\\\C\\x1b[31m\\x7f") + invalid(b"X" * 40 + b"...")),
     ("blanks and the count line, as in a list", ["-b", "0", " 2FYPZPDTACLK\t", "500"], 0, SEED0_1, b""),
+    ("U and V read as each other", ["-b", "0", UV[0].decode()], 1, b"",
+     b"randlist-find: %s: not found (did you mean %s?)\n" % UV),
+    ("two blanks between groups: no code", ["-b", "0", "2FYP  ZPDT ACLK"], 2, b"", invalid(b"2FYP  ZPDT ACLK")),
+    ("-o: an overlap with no second in the window is none", ["-a", "@23912", "-b", "@23912", "-o", "@23912"], 1, b"",
+     b"randlist-find: @23912: no other list shares codes\n"),
     ("codes a slip from one in a list: offered", ["-b", "0", "2FYPZPDTACIK", "F2YPZPDTACLK", "ZZZZZZZZZZZ0"], 1,
      b"", b"randlist-find: 2FYPZPDTACIK: not found (did you mean 2FYPZPDTACLK?)\n"
      b"randlist-find: F2YPZPDTACLK: not found (did you mean 2FYPZPDTACLK?)\n"
@@ -982,6 +990,10 @@ FIND_CSV = [
      b"batch,seed,second,found,repeats,first_read,last_read\r\n,0,1970-01-01T00:00:00Z,1,1,argument 1,argument 3\r\n"
      b",23912,1969-12-31T12:26:16Z,1,0,argument 2,argument 2\r\n,25844,1969-12-31T12:58:28Z,1,0,argument 2,argument 2\r\n",
      b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
+    ("a summary without batches: the last seed", None, ["-F", "summary", "GOVMX3QQ7TI9"], None, 0,
+     b"batch,seed,second,found,repeats,first_read,last_read\r\n,65535,1969-12-31T23:59:59Z,1,0,1,1\r\n", b""),
+    ("UTF-16: a pair whose second half is DFFF", "\ufeff\U000103FF\r\n".encode("utf-16-le"),
+     ["-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD + "codes.txt,1,\U000103FF,,invalid,,,,,\r\n".encode(), b""),
     ("-F sheet: UTF-16 in, UTF-16 out, a header named so", "\ufeffcode,n\r\nGOVMX3QQ7TI9,1\r\nx\r\n".encode("utf-16-le"),
      ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 2,
      ("\ufeffcode,n,status,seed,entry,second,seconds,batch,made,first_row,suggest,places\r\n"
@@ -1240,8 +1252,15 @@ def find_when_cases():
         ("a local clock west of UTC", {"TZ": "America/New_York"},
          ["-L", "-a", "2026-01-14T12:00:00-05:00", "-b", "2026-01-15T05:00:00-05:00", "2FYPZPDTACLK"], 0,
          b"2FYPZPDTACLK 0 1 2026-01-14T20:43:44-05:00\n", b""),
+        # The same second within the window's first five hours: the local
+        # readings are looked for from before the window's first instant.
+        ("a local clock west of UTC, early in the window", {"TZ": "America/New_York"},
+         ["-L", "-a", "2026-01-14T18:00:00-05:00", "-b", "2026-01-14T21:00:00-05:00", "2FYPZPDTACLK"], 0,
+         b"2FYPZPDTACLK 0 1 2026-01-14T20:43:44-05:00\n", b""),
         ("flags grouped in one word", {"TZ": "UTC"}, ["-Lj1", "-b0", "2FYPZPDTACLK"], 0,
          b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00+00:00\n", b""),
+        ("flags grouped, the valued option's argument the next word, options after it", {"TZ": "UTC"},
+         ["-zLj", "1", "-b", "0", "2FYPZPDTACLK"], 0, b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00+00:00\n", b""),
         ("a local clock that reads an hour twice", berlin,
          ["-L", "-a", "2026-10-25T00:00:00+02:00", "-b", "2026-10-25T12:00:00Z", autumn.decode()], 0,
          b"%s 27048 1 2026-10-25T02:30:00+02:00\n%s 27048 1 2026-10-25T02:30:00+01:00\n" % (autumn, autumn), b""),
@@ -1495,6 +1514,7 @@ def test_find_batches():
                 f.write(("\ufeff500\r\n" + "".join(c.decode() + "\r\n" for c in codes)).encode("utf-16-le") + b"\n")
             expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 2, b"", b"randlist-find: " + why + b"\n")
         check_slip_in_window(d)
+        check_batch_places(d, end)
 
 
 def check_slip_in_window(d):
@@ -1539,6 +1559,41 @@ def check_slip_in_window(d):
         if (status, got, err) != (1, want, b""):
             fail(f"{label}: status {status}, {got} against {want}, stderr {err!r}")
         print("ok", label)
+
+
+def check_batch_places(d, end):
+    """A code in two batches, each place with its own batch; a batch whose
+    lines have blanks before them; a file's time two seconds late, as FAT
+    keeps it; a batch's name quoted in a sheet for the sheet's separator
+    alone."""
+    import csv
+    import io
+    files = []
+    for seed, name, late, indent in ((23912, "b,23912.txt", 0, b""), (25844, "b 25844.txt", 2, b"  ")):
+        t = seed_second(seed, end)
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(b"500\r\n" + b"".join(indent + c + b"\r\n" for c in formula_list(seed)))
+        os.utime(os.path.join(d, name), (t + late, t + late))
+        files += ["-r", name]
+        code = b"Y61XK8TLPEEE"
+    label = "a code in two batches, each place its own batch"
+    if chosen(label):
+        status, out, err = run(["-b", "@%d" % end] + files + ["-F", "csv", code.decode()], cwd=d)
+        got = list(csv.reader(io.StringIO(out.decode(), newline="")))[1:]
+        want = [["", "1", "Y61XK8TLPEEE", "Y61XK8TLPEEE", "found", str(seed), str(formula_list(seed).index(code) + 1),
+                 utc(seed_second(seed, end)).decode(), "", "", name, "file"]
+                for seed, name in ((23912, "b,23912.txt"), (25844, "b 25844.txt"))]
+        if (status, got, err) != (0, want, b""):
+            fail(f"{label}: status {status}, {got} against {want}, stderr {err!r}")
+        print("ok", label)
+    label = "a batch's name in a sheet, quoted for the sheet's separator alone"
+    if chosen(label):
+        with open(os.path.join(d, "sheet.csv"), "wb") as f:
+            f.write(b"code;n\r\nY61XK8TLPEEE;1\r\n")
+        want = (b"code;n;status;seed;entry;second;seconds;batch;made;first_row;suggest;places\r\n"
+                b"Y61XK8TLPEEE;1;found;23912;2;%s;1;b,23912.txt;file;;;25844:1\r\n" % utc(seed_second(23912, end)))
+        expect(label, run(["-b", "@%d" % end] + files + ["-c", "code", "-F", "sheet", "-f", "sheet.csv"], cwd=d), 0,
+               want, b"")
 
 
 def test_find_sheet_rows():

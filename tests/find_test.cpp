@@ -401,6 +401,20 @@ TEST(Find, PassInPartsIsTheWholePass)
 	}
 }
 
+TEST(Find, PassInPartsTakesEveryTaskOnce)
+{
+	// A code of each task's first list: a share that overlaps the next by
+	// a task, or misses one, shows at any number of parts.
+	std::vector<std::string> codes;
+	for (int task = 0; task < 256; task++)
+		codes.push_back(list_codes(static_cast<std::uint16_t>(task * 256))[0]);
+	std::vector<place> want = brute_force(codes);
+	for (int parts : {3, 6, 255}) {
+		pass_parts = parts;
+		EXPECT_EQ(search(pass_in_parts, codes, 1), want) << parts << " parts";
+	}
+}
+
 TEST(Find, SolvingInPartsIsTheWholeSolving)
 {
 	// More parts than batches of codes too, and parts of no code.

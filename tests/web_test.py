@@ -600,6 +600,15 @@ def check_columns(driver, d):
         picked = driver.execute_script("return document.getElementById('column').value")
         if picked != "Code" or answers(driver, 3) != [want]:
             fail(f"{name}: column {picked!r}, {answers(driver, 3)}")
+    # An empty cell is a row, and no code that is not one.
+    path = os.path.join(d, "empty.csv")
+    with open(path, "wb") as f:
+        f.write(b"Code,n\n,1\n2FYPZPDTACLK,2\n")
+    find_file(driver, path)
+    status = driver.find_element(By.ID, "find-status").text
+    if answers(driver, 3) != [("2", "", "empty"), ("3", "2FYPZPDTACLK", "found")] or \
+            status != "empty.csv: 1 found, 0 in no list, 0 not codes.":
+        fail(f"an empty cell: {answers(driver, 3)}, {status!r}")
     driver.execute_script("document.getElementById('column').value = ''; document.getElementById('to').value = ''")
     print("ok a one-column .csv, a column named Code, a backslash in a cell")
 
