@@ -123,6 +123,7 @@ def main(page):
             check_batches(driver, d)
             check_batches_kept(driver, d)
             check_columns(driver, d)
+            check_newer_answer(driver)
             check_zoned(driver, d)
             check_layout(driver, d)
             check_million(driver, d)
@@ -183,13 +184,26 @@ def check_fresh_page(driver):
     print("ok look again with pasted codes, on a fresh page")
 
 
+def check_old_pool_ended(driver, when):
+    """Every worker of window.oldPool ended: none answers any more."""
+    driver.execute_script("""window.heard = 0;
+      window.oldPool.forEach(function (w) {
+        w.onmessage = function () { window.heard++; };
+        w.postMessage({ kind: "second", text: "@1", id: -1 });
+      });""")
+    time.sleep(1)
+    if driver.execute_script("return window.heard") != 0:
+        fail(f"{when}: a worker of the old pool still answers")
+
+
 def check_worker_failure(driver):
     """A worker whose module stops (as one out of memory does) is named,
-    and the page goes on with new workers."""
-    driver.execute_script("document.getElementById('find-status').textContent = '';"
+    every worker of its pool ends, and the page goes on with new ones."""
+    driver.execute_script("document.getElementById('find-status').textContent = ''; window.oldPool = pool;"
                           "pool[0].postMessage({ kind: 'none', id: 0 });")
     wait(driver, lambda dr: dr.find_element(By.ID, "find-status").text.startswith("The page cannot do this: "),
          "a stopped worker named")
+    check_old_pool_ended(driver, "a stopped worker")
     check_new_workers(driver, "after a stopped worker")
     print("ok a worker that stops is named, and new ones answer")
 
@@ -294,6 +308,15 @@ def check_large(driver, d):
     with open(path, "wb") as f:
         for seed in range(3000):
             f.write(formula_listing(seed))
+    # The first worker's part of the pass made to come last: the parts
+    # are joined by part, not as they come.
+    driver.execute_script("""var w = pool[0], heard = w.onmessage;
+      w.onmessage = function (e) {
+        if (e.data.places)
+          setTimeout(function () { heard(e); }, 300);
+        else
+          heard(e);
+      };""")
     find_file(driver, path)
     status = driver.find_element(By.ID, "find-status").text
     found = status.split(": ", 1)[-1].split(" found")[0]
@@ -586,6 +609,33 @@ def check_batches_kept(driver, d):
     print("ok batches by name, after Cancel, none of a refused choice, the answer again; a slip in a window")
 
 
+def check_newer_answer(driver):
+    """An answer given while an older one's rows are still being drawn:
+    the table holds the newer one's rows alone."""
+    codes = b"".join(c + b"\n" for s in (1, 2, 3) for c in e2e.formula_list(s)).decode()
+    driver.execute_script("document.getElementById('to').value = '@0'")
+    # The newer asked for as soon as the older's first rows are shown.
+    driver.execute_script("""var status = document.getElementById('find-status');
+      var seen = new MutationObserver(function () {
+        if (!status.textContent.startsWith('Pasted codes: 1500 found'))
+          return;
+        seen.disconnect();
+        document.getElementById('codes').value = '2FYPZPDTACLK';
+        document.getElementById('find').click();
+      });
+      seen.observe(status, { childList: true, characterData: true, subtree: true });
+      document.getElementById('codes').value = arguments[0];
+      document.getElementById('find').click();""", codes)
+    wait(driver, lambda dr: dr.find_element(By.ID, "find-status").text.startswith("Pasted codes: 1 found"),
+         "the newer answer")
+    time.sleep(0.5)
+    rows = driver.execute_script("return document.querySelectorAll('#answers tbody tr').length")
+    if answers(driver) != [("1", "2FYPZPDTACLK", "found", "0", "1", "1970-01-01T00:00:00Z")] or rows != 1:
+        fail(f"a newer answer: {rows} rows, {answers(driver)[:3]}")
+    driver.execute_script("document.getElementById('to').value = ''")
+    print("ok a newer answer's rows alone, the older still being drawn")
+
+
 def check_columns(driver, d):
     """A .csv of one column read as a spreadsheet, a column named Code
     chosen, and a cell with a backslash shown as it is."""
@@ -705,20 +755,12 @@ def check_million(driver, d):
     driver.execute_script("document.getElementById('when-utc').value = 'typed'")
     if time.time() - t0 > 1 or driver.execute_script("return document.getElementById('when-utc').value") != "typed":
         fail("a million codes: the page did not answer while searching")
-    driver.execute_script("window.cancelledPool = pool")
+    driver.execute_script("window.oldPool = pool")
     driver.find_element(By.ID, "cancel").click()
     status = driver.find_element(By.ID, "find-status").text
     if status != "Cancelled." or not driver.find_element(By.ID, "working").get_property("hidden"):
         fail(f"a million codes: after cancel the status says {status!r}")
-    # Every worker of the search ended: none answers any more.
-    driver.execute_script("""window.heard = 0;
-      window.cancelledPool.forEach(function (w) {
-        w.onmessage = function () { window.heard++; };
-        w.postMessage({ kind: "second", text: "@1", id: -1 });
-      });""")
-    time.sleep(1)
-    if driver.execute_script("return window.heard") != 0:
-        fail("a million codes: a worker of the cancelled search still answers")
+    check_old_pool_ended(driver, "a million codes, cancelled")
     check_new_workers(driver, "after cancel")
     print("ok a million codes: progress, a page that answers, cancel")
 
