@@ -650,6 +650,13 @@ def check_columns(driver, d):
         picked = driver.execute_script("return document.getElementById('column').value")
         if picked != "Code" or answers(driver, 3) != [want]:
             fail(f"{name}: column {picked!r}, {answers(driver, 3)}")
+    # Bytes that are no UTF-8 shown as U+FFFD, a long line cut.
+    path = os.path.join(d, "bytes.txt")
+    with open(path, "wb") as f:
+        f.write(b"a\xffb\xe2\x82c\n" + b"x" * 300 + b"\n")
+    find_file(driver, path)
+    if answers(driver, 3) != [("1", "a\ufffdb\ufffdc", "no code"), ("2", "x" * 256 + "...", "no code")]:
+        fail(f"bytes that are no UTF-8: {answers(driver, 3)}")
     # An empty cell is a row, and no code that is not one.
     path = os.path.join(d, "empty.csv")
     with open(path, "wb") as f:
@@ -660,7 +667,7 @@ def check_columns(driver, d):
             status != "empty.csv: 1 found, 0 in no list, 0 not codes.":
         fail(f"an empty cell: {answers(driver, 3)}, {status!r}")
     driver.execute_script("document.getElementById('column').value = ''; document.getElementById('to').value = ''")
-    print("ok a one-column .csv, a column named Code, a backslash in a cell")
+    print("ok a one-column .csv, a column named Code, a backslash in a cell, bytes that are no UTF-8, an empty cell")
 
 
 def check_zoned(driver, d):
