@@ -120,6 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		require(std::none_of(r.problems.begin(), r.problems.end(),
 			[](const read_problem &p) { return p.kind == PROBLEM_HINT; }));
 	}
+	// UTF-16 of an odd length: its half character named before the rest.
+	bool utf16 = text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0;
+	if (utf16 && text.size() % 2 == 1) {
+		require(!r.problems.empty() && r.problems[0].kind == PROBLEM_HALF && r.problems[0].row == 0);
+		r.problems.erase(r.problems.begin());
+	}
+	require(std::none_of(r.problems.begin(), r.problems.end(),
+		[](const read_problem &p) { return p.kind == PROBLEM_HALF; }));
 	if (model_binary(text)) {
 		require(r.keys.empty() && r.meant == 0 && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_BINARY);
 		return 0;
