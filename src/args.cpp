@@ -99,13 +99,13 @@ bool parse_threads(const char *arg, int *threads, parse *p)
 	return false;
 }
 
-// Whether arg is word, but for the case of its letters: -F CSV is -F csv.
-bool same_word(const char *arg, const char *word)
+// The formats' names, as a message lists them: "text, csv or sheet".
+std::string args_formats()
 {
-	for (; *arg != '\0' && *word != '\0'; arg++, word++)
-		if ((*arg >= 'A' && *arg <= 'Z' ? *arg + 32 : *arg) != *word)
-			return false;
-	return *arg == *word;
+	std::string names;
+	for (int i = 0; i < FINDER_FORMAT_COUNT; i++)
+		names += (i == 0 ? "" : i + 1 < FINDER_FORMAT_COUNT ? ", " : " or ") + std::string(finder_formats[i].name);
+	return names;
 }
 
 args_status option(parse *p, const option_spec &o, const char *arg)
@@ -150,18 +150,9 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 		a->separator = arg[0];
 		return ARGS_OK;
 	case 'F':
-		if (same_word(arg, "text"))
-			a->format = FORMAT_TEXT;
-		else if (same_word(arg, "csv"))
-			a->format = FORMAT_CSV;
-		else if (same_word(arg, "summary"))
-			a->format = FORMAT_SUMMARY;
-		else if (same_word(arg, "sheet"))
-			a->format = FORMAT_SHEET;
-		else
-			return fail(p, ARGS_USAGE, std::string("invalid format '") + arg +
-				"': expected text, csv, summary or sheet");
-		return ARGS_OK;
+		a->format = finder_format_named(arg);
+		return a->format != nullptr ? ARGS_OK :
+			fail(p, ARGS_USAGE, std::string("invalid format '") + arg + "': expected " + args_formats());
 	case 'f':
 		a->sources.push_back({arg, true});
 		return ARGS_OK;
@@ -212,7 +203,7 @@ args_status check(parse *p)
 	if (a->separator != 0 && a->column == nullptr)
 		return fail(p, ARGS_USAGE, "-d has no meaning without -c");
 	// The sheet written back is the one read.
-	if (a->mode == MODE_SEARCH && a->format == FORMAT_SHEET &&
+	if (a->mode == MODE_SEARCH && a->format->own_bytes &&
 		(a->column == nullptr || a->sources.size() > 1 || (a->sources.size() == 1 && !a->sources[0].file)))
 		return fail(p, ARGS_USAGE, "-F sheet needs -c and one file, or the standard input");
 	if (a->mode == MODE_SEARCH)
@@ -223,9 +214,9 @@ args_status check(parse *p)
 		if (p->given[i] && !(OPTIONS[i].modes & in(a->mode)))
 			return fail(p, ARGS_USAGE, flag(OPTIONS[i]) + " has no meaning with " + flag(*p->selected));
 	// A summary and a sheet are of codes looked up.
-	if (a->format == FORMAT_SUMMARY || a->format == FORMAT_SHEET)
-		return fail(p, ARGS_USAGE, std::string("-F ") + (a->format == FORMAT_SHEET ? "sheet" : "summary") +
-			" has no meaning with " + flag(*p->selected));
+	if (!a->format->overlaps)
+		return fail(p, ARGS_USAGE, std::string("-F ") + a->format->name + " has no meaning with " +
+			flag(*p->selected));
 	return ARGS_OK;
 }
 
@@ -234,6 +225,7 @@ args_status check(parse *p)
 args_status args_parse(int argc, char **argv, args *a, std::string *why)
 {
 	*a = args{};
+	a->format = &finder_formats[0];
 	parse p{a, why, {}, nullptr};
 	// Options and operands in any order, the same on every platform,
 	// until "--"; "-" is an operand.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "finder.h"
 #include "read.h"
 
 // What a command line asks for; each is a line of the usage.
@@ -14,11 +15,6 @@ enum args_mode { MODE_SEARCH, MODE_LIST, MODE_OVERLAP, MODE_INFO, MODE_COUNT };
 
 // The most threads -j takes.
 constexpr int ARGS_THREADS_MAX = 1024;
-
-// How places are written: lines of text, CSV rows for spreadsheets, a
-// CSV row for each batch or list found, or the spreadsheet read, its
-// answer beside each record.
-enum args_format { FORMAT_TEXT, FORMAT_CSV, FORMAT_SUMMARY, FORMAT_SHEET };
 
 struct args {
 	args_mode mode;
@@ -32,7 +28,7 @@ struct args {
 	int threads;               // -j
 	const char *column;        // -c, or null
 	char separator;            // -d, or 0 to find it
-	args_format format;        // -F
+	const finder_format *format; // -F, a row of finder_formats
 	bool local;                // -L
 	bool zoned;                // -z
 };

@@ -20,12 +20,13 @@
 #include "batch.h"
 #include "diag.h"
 #include "find.h"
+#include "finder.h"
 #include "list.h"
 #include "memory.h"
 #include "output.h"
 #include "overlap.h"
 #include "platform.h"
-#include "read.h"
+#include "pool.h"
 #include "report.h"
 #include "window.h"
 #include "zone.h"
@@ -105,80 +106,6 @@ const find_method *forced_way()
 	return m;
 }
 
-// Said once, and the answer still written: a spreadsheet would drop the
-// rest without a word.
-void too_many(std::size_t rows, const char *what)
-{
-	if (rows > REPORT_SHEET_ROWS)
-		diag("the answer has %s %s, more than the %s rows a spreadsheet holds", std::to_string(rows).c_str(), what,
-			std::to_string(REPORT_SHEET_ROWS).c_str());
-}
-
-// The one source of -F sheet, its bytes in *sheet, read as any file is.
-void read_sheet(const std::vector<read_source> &sources, std::string *sheet, read_result *input)
-{
-	int error;
-	if (!read_file_bytes(sources[0].arg, sheet, given.threads, &error)) {
-		input->problems.push_back({PROBLEM_FILE, sources[0], 0, error, {}});
-		return;
-	}
-	read_text(*sheet, sources, 0, {given.threads, given.column, given.separator, false}, input);
-}
-
-// Rows for spreadsheets, or a summary of them: every place found first.
-bool search_rows(const read_result &input, const std::vector<read_source> &sources, const find_keys &keys,
-	const std::vector<std::uint32_t> &of_read, find_search way, const batch_set &batches, std::string *sheet,
-	bool *ok)
-{
-	std::vector<find_place> places;
-	if (!keys.keys.empty())
-		find_all(way, keys.keys, given.threads, &places);
-	report_found kept = report_keep(&places, keys.keys, batches, window(), given.threads);
-	report_input in{&input, &sources, &keys, &of_read, &kept.typos, &batches};
-	bool missing = false;
-	if (given.format == FORMAT_CSV) {
-		too_many(report_rows_count(in, places, kept.when), "rows");
-		report_counts n = report_rows(in, places, kept.when, given.threads, output_put);
-		missing = n.missing > 0 || n.other > 0;
-	} else {
-		if (given.format == FORMAT_SHEET)
-			report_sheet(std::move(*sheet), given.column, given.separator, in, places, kept.when, output_put);
-		else
-			report_summary(in, places, window(), output_put);
-		// No row of a summary names them: those not found are told as in the text form.
-		missing = report_missing(keys, of_read.size(), kept.found.get(), kept.typos, given.threads,
-			given.format == FORMAT_SUMMARY ? diag_put : nullptr);
-		missing |= batch_others(batches, places);
-	}
-	*ok &= output_close();
-	return missing;
-}
-
-// Lines of text, written a part at a time as the search gives them:
-// their lines counted as they come, and told once all have.
-bool search_lines(const read_result &input, const std::vector<read_source> &sources, const find_keys &keys,
-	std::size_t read, find_search way, const batch_set &batches, bool *ok)
-{
-	std::unique_ptr<std::atomic<bool>[]> found = find_marks(keys.keys.size(), given.threads);
-	std::size_t lines = 0;
-	bool other = false;
-	if (!keys.keys.empty())
-		way(keys.keys, given.threads, [&](std::vector<find_place> *part) {
-			batch_keep(batches, keys.keys, part);
-			window_seconds when = window_keep_places(part, window(), given.threads, &batches);
-			lines += report_places_count(*part, when);
-			find_mark(*part, found.get(), given.threads);
-			other |= batch_others(batches, *part);
-			report_places(*part, when, batches, given.threads, output_put);
-		});
-	*ok &= output_close();
-	too_many(lines, "lines");
-	std::vector<typo> typos = typos_find(keys.keys, found.get(), window(), batches, given.threads);
-	bool missing = report_missing(keys, read, found.get(), typos, given.threads, diag_put);
-	report_repeats(keys, input, sources, given.threads, diag_put);
-	return missing || other;
-}
-
 int search()
 {
 	const find_method *forced = forced_way();
@@ -199,33 +126,15 @@ int search()
 	static char errbuf[1 << 16];
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
 	platform_binary_stdin();
-	memory_keep();
-	bool text = given.format == FORMAT_TEXT, csv = given.format != FORMAT_TEXT && given.format != FORMAT_SUMMARY;
-	if (!text)
+	if (!given.format->streams)
 		platform_binary_stdout();
-	// The sheet's own bytes are kept, to be written back with the answer.
-	std::string sheet;
-	read_result input;
-	if (given.format == FORMAT_SHEET)
-		read_sheet(sources, &sheet, &input);
-	else
-		input = read_codes(sources, {given.threads, given.column, given.separator, csv});
-	memory_release();
-	report_problems(input.problems, given.column, csv);
-	bool ok = input.problems.empty();
-	// Half a spreadsheet kept by a script would pass for the whole.
-	if (!text && std::any_of(input.problems.begin(), input.problems.end(), report_ends_rows))
-		return EXIT_TROUBLE;
-
-	std::size_t read = input.keys.size();
-	std::vector<std::uint32_t> of_read;
-	find_keys keys = find_unique(&input.keys, given.threads, text ? nullptr : &of_read);
-	find_search way = (forced != nullptr ? forced : find_choose(keys.keys.size(), given.threads, true))->search;
-	bool missing = text ? search_lines(input, sources, keys, read, way, batches, &ok) :
-		search_rows(input, sources, keys, of_read, way, batches, &sheet, &ok);
-	// An input with nothing meant as a code has nothing found.
-	missing |= input.meant == 0;
-	return !ok ? EXIT_TROUBLE : missing ? EXIT_NONE : 0;
+	memory_keep();
+	pool_pin(true);
+	finder_request request{sources, nullptr, given.column, given.separator, &batches, window(), given.threads,
+		given.format, forced, output_put, diag_put};
+	finder_outcome outcome = finder_run(request);
+	bool ok = output_close() && !outcome.trouble;
+	return !ok ? EXIT_TROUBLE : outcome.missing ? EXIT_NONE : 0;
 }
 
 int write_list()
@@ -239,7 +148,7 @@ int write_list()
 
 int overlap_lists()
 {
-	bool csv = given.format == FORMAT_CSV;
+	bool csv = !given.format->streams;
 	if (csv)
 		platform_binary_stdout();
 	int n = overlap_find(static_cast<std::uint16_t>(given.mode_time), overlaps);

@@ -27,6 +27,8 @@ void pool_on_progress(pool_progress progress)
 }
 
 #ifdef RANDLIST_NO_THREADS
+void pool_pin(bool) {}
+
 void pool_start(int) {}
 
 void pool_run(int, int tasks, const std::function<void(int)> &work)
@@ -68,6 +70,16 @@ struct pool {
 	int asked = 0; // the most workers ever asked for
 };
 pool *the_pool = new pool;
+
+// Set by a program's main alone: a library caller's threads stay where
+// its process put them.
+std::atomic<bool> pinning{false};
+
+void pin(int cpu)
+{
+	if (pinning.load(std::memory_order_relaxed))
+		platform_pin(cpu);
+}
 
 // A run's steps come within a millisecond of each other, and a sleeping
 // thread took 200 us to some milliseconds to wake here: a thread that
@@ -138,7 +150,7 @@ void serve(pool *p, int number, int last)
 		p->hiring = false;
 	}
 	// Beyond the CPUs a worker may run on any of them.
-	platform_pin(number);
+	pin(number);
 	unsigned long seen = 0;
 	std::unique_lock<std::mutex> hold(p->lock);
 	for (;;) {
@@ -201,9 +213,14 @@ void hire(pool *p, int n)
 	}
 	// After the first worker starts, which would otherwise inherit it.
 	if (first == 1)
-		platform_pin(0);
+		pin(0);
 }
 
+}
+
+void pool_pin(bool on)
+{
+	pinning = on;
 }
 
 void pool_start(int threads)

@@ -30,25 +30,40 @@ std::string report_why(const read_problem &p, const char *column)
 	return std::string("no column '") + column + "'" + (p.echo.empty() ? "" : "; its columns: " + p.echo);
 }
 
-void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv)
+// A line in diag's shape at the end of *out.
+void say(std::string *out, const std::string &message)
 {
+	std::size_t at = out->size();
+	out->resize(at + diag_prefix_size());
+	out->resize(static_cast<std::size_t>(diag_prefix(&(*out)[at]) - out->data()));
+	*out += message + "\n";
+}
+
+void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv, report_sink sink)
+{
+	if (sink == nullptr)
+		return;
+	std::string out;
 	for (const read_problem &p : problems) {
+		std::string source = p.source.arg;
 		if (p.kind == PROBLEM_HINT)
-			diag("%s", p.echo.c_str());
+			say(&out, p.echo);
 		else if (report_ends_rows(p))
-			diag("%s: %s", p.source.arg, report_why(p, column).c_str());
+			say(&out, source + ": " + report_why(p, column));
 		else if (p.kind == PROBLEM_HALF)
-			diag("%s: ends in half a character", p.source.arg);
+			say(&out, source + ": ends in half a character");
 		else if (p.kind == PROBLEM_QUOTE)
-			diag("%s:%llu: quote not closed", p.source.arg, static_cast<unsigned long long>(p.row));
+			say(&out, source + ":" + std::to_string(p.row) + ": quote not closed");
 		else if (csv)
 			continue;
 		else if (p.source.file)
-			diag("%s:%llu: invalid code '%s': expected %d letters or digits", p.source.arg,
-				static_cast<unsigned long long>(p.row), p.echo.c_str(), LINE_LENGTH);
+			say(&out, source + ":" + std::to_string(p.row) + ": invalid code '" + p.echo + "': expected " +
+				std::to_string(LINE_LENGTH) + " letters or digits");
 		else
-			diag("invalid code '%s': expected %d letters or digits", p.echo.c_str(), LINE_LENGTH);
+			say(&out, "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) +
+				" letters or digits");
 	}
+	sink(out.data(), out.size());
 }
 
 void report_places(const std::vector<find_place> &places, const window_seconds &when, const batch_set &batches,

@@ -33,9 +33,9 @@ bool report_ends_rows(const read_problem &p);
 // -c's.
 std::string report_why(const read_problem &p, const char *column);
 
-// A line on standard error for each source, line or cell that could not
+// A line in diag's shape for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.
-void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv);
+void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv, report_sink sink);
 
 // "code seed entry time" for each place and each of its seed's seconds,
 // in order; with batches, the batch's file after it (and " (the file's
@@ -138,7 +138,7 @@ constexpr std::size_t REPORT_SHEET_ROWS = 1 << 20;
 void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, bool csv, report_sink sink);
 
 // The spreadsheet's own text, data as read (report_sheet.cpp): each
-// record as it was, padded to the header's width, and after its cells
+// record as it was, padded to the widest record's width, and after its cells
 // "status,seed,entry,second,seconds,batch,made,first_row,suggest,places"
 // (under a header row named so where column is a name), in its
 // separator, line ends and encoding; a record with nothing in it as it

@@ -14,6 +14,7 @@
 #include "csv.h"
 #include "diag.h"
 #include "find.h"
+#include "finder.h"
 #include "list.h"
 #include "overlap.h"
 #include "pool.h"
@@ -51,18 +52,10 @@ void put_answer(const char *data, std::size_t size)
 	answer.append(data, size);
 }
 
-// A search between its calls.
-struct {
-	std::string name, column;
-	std::vector<read_source> sources;
-	read_result input;
-	std::vector<std::uint32_t> of_read;
-	find_keys keys;
-	std::vector<find_place> places;
-	std::string text;          // a spreadsheet's bytes, to write it back
-	window_seconds when;       // web_report's, for web_sheet
-	std::vector<typo> typos;
-} search;
+// A search between its calls, and what it was asked.
+std::string search_name, search_column, search_text;
+finder_request request;
+finder_search search;
 
 // The shop's batches, as web_batch was given them.
 batch_set batches;
@@ -117,18 +110,6 @@ timestamp_window window(double start, double end, bool zoned = false)
 {
 	bool has_start = !std::isnan(start);
 	return {has_start, has_start ? static_cast<std::int64_t>(start) : 0, static_cast<std::int64_t>(end), false, zoned};
-}
-
-// The page solves a few codes in one worker, and shares more among the
-// workers as among threads: solving, or the pass.
-find_search page_way(std::size_t codes)
-{
-	return find_choose(codes, 1, false)->search;
-}
-
-find_search shared_way(std::size_t codes, int workers)
-{
-	return find_choose(codes, workers, true)->search;
 }
 
 }
@@ -219,18 +200,13 @@ const char *web_table(const char *text, int size)
 int web_read(const char *text, int size, const char *name, const char *column)
 {
 	pool_on_progress(web_progress);
-	search = {};
-	search.name = name;
-	search.column = column;
-	search.sources = {{search.name.c_str(), true}};
-	if (*column != '\0')
-		search.text.assign(text, static_cast<std::size_t>(size));
-	read_text(std::string(text, static_cast<std::size_t>(size)), search.sources, 0,
-		{1, *column != '\0' ? search.column.c_str() : nullptr, 0, true}, &search.input);
-	for (const read_problem &p : search.input.problems)
-		if (report_ends_rows(p))
-			return -1;
-	search.keys = find_unique(&search.input.keys, 1, &search.of_read);
+	search_name = name;
+	search_column = column;
+	search_text.assign(text, static_cast<std::size_t>(size));
+	request = {{{search_name.c_str(), true}}, &search_text, *column != '\0' ? search_column.c_str() : nullptr, 0,
+		&batches, {}, 1, finder_format_named("csv"), nullptr, put_answer, nullptr};
+	if (!finder_read(request, &search))
+		return -1;
 	return static_cast<int>(search.keys.keys.size());
 }
 
@@ -252,7 +228,7 @@ std::uint64_t *web_keys_room(int n)
 // (solving or the pass) or done in one (solving, quicker for a few codes).
 int web_splits(int codes)
 {
-	return page_way(static_cast<std::size_t>(codes)) != find_solve;
+	return finder_splits(static_cast<std::size_t>(codes));
 }
 
 // Searches for the keys kept in the part-th of parts shares of the keys
@@ -261,12 +237,7 @@ int web_splits(int codes)
 int web_search(int part, int parts)
 {
 	search.places.clear();
-	if (parts == 1 && !search.keys.keys.empty())
-		find_all(page_way(search.keys.keys.size()), search.keys.keys, 1, &search.places);
-	else if (parts > 1 && shared_way(search.keys.keys.size(), parts) == find_solve)
-		find_solve_part(search.keys.keys, part, parts, &search.places);
-	else if (parts > 1)
-		find_pass_part(search.keys.keys, part, parts, &search.places);
+	finder_find_part(search, part, parts, &search.places);
 	return static_cast<int>(search.places.size());
 }
 
@@ -293,19 +264,14 @@ const char *web_report(double start, double end, int zoned)
 {
 	answer.clear();
 	summary = {};
-	const read_result &r = search.input;
-	for (const read_problem &p : r.problems)
+	for (const read_problem &p : search.input.problems)
 		if (report_ends_rows(p))
-			return (answer = report_why(p, search.column.c_str())).c_str();
+			return (answer = report_why(p, search_column.c_str())).c_str();
 	summary[6] = 1;
-	// Solving's parts, joined, are by code, the pass's by seed already.
-	if (!std::is_sorted(search.places.begin(), search.places.end(), find_place_before))
-		find_sort_places(&search.places);
-	report_found kept = report_keep(&search.places, search.keys.keys, batches, window(start, end, zoned != 0), 1);
-	search.when = std::move(kept.when);
-	search.typos = std::move(kept.typos);
-	report_input in{&r, &search.sources, &search.keys, &search.of_read, &search.typos, &batches};
-	count_rows(report_rows(in, search.places, search.when, 1, put_answer));
+	request.window = window(start, end, zoned != 0);
+	finder_found(&search);
+	finder_write(&search, request.format);
+	count_rows(search.outcome.counts);
 	return answer.c_str();
 }
 
@@ -315,8 +281,7 @@ const char *web_report(double start, double end, int zoned)
 const char *web_sheet()
 {
 	answer.clear();
-	report_input in{&search.input, &search.sources, &search.keys, &search.of_read, &search.typos, &batches};
-	report_sheet(search.text, search.column.c_str(), 0, in, search.places, search.when, put_answer);
+	finder_write(&search, finder_format_named("sheet"));
 	return answer.data();
 }
 

@@ -137,6 +137,8 @@ std::vector<unsigned long long> masks_of(int n)
 // two beyond the CPUs on either, though started by a pinned thread.
 bool pinned_apart()
 {
+	// As a program's main asks it.
+	pool_pin(true);
 	std::vector<unsigned long long> two = masks_of(2), four = masks_of(4);
 	auto one = [](unsigned long long m) { return m != 0 && (m & (m - 1)) == 0; };
 	return two.size() == 2 && one(two[0]) && one(two[1]) && two[0] != two[1] &&

@@ -1,0 +1,212 @@
+#include "finder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <utility>
+
+#include "diag.h"
+#include "memory.h"
+#include "typos.h"
+#include "window.h"
+
+namespace {
+
+void write_text(finder_search *s);
+void write_csv(finder_search *s);
+void write_summary(finder_search *s);
+void write_sheet(finder_search *s);
+
+// A line in diag's shape, to the request's err sink.
+void say(const finder_search &s, const std::string &message)
+{
+	if (s.request->err == nullptr)
+		return;
+	std::string line(diag_prefix_size(), '\0');
+	line.resize(static_cast<std::size_t>(diag_prefix(&line[0]) - line.data()));
+	line += message + "\n";
+	s.request->err(line.data(), line.size());
+}
+
+// Said once, and the answer still written: a spreadsheet would drop the
+// rest without a word.
+void too_many(const finder_search &s, std::size_t rows, const char *what)
+{
+	if (rows > REPORT_SHEET_ROWS)
+		say(s, "the answer has " + std::to_string(rows) + " " + what + ", more than the " +
+			std::to_string(REPORT_SHEET_ROWS) + " rows a spreadsheet holds");
+}
+
+const find_method *way_of(const finder_search &s)
+{
+	const finder_request &r = *s.request;
+	return r.way != nullptr ? r.way : find_choose(s.keys.keys.size(), r.threads, true);
+}
+
+report_input input_of(const finder_search &s)
+{
+	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.typos, s.request->batches};
+}
+
+// The codes not found, on err where the format's rows do not show them,
+// and whether some code is not ours.
+bool missing(finder_search *s, bool said)
+{
+	const batch_set &batches = *s->request->batches;
+	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.typos, s->request->threads,
+		said ? s->request->err : nullptr);
+	return none || batch_others(batches, s->places);
+}
+
+// Lines of text, written a part at a time as the search gives them:
+// their lines counted as they come, and told once all have.
+void write_text(finder_search *s)
+{
+	const finder_request &r = *s->request;
+	const batch_set &batches = *r.batches;
+	s->kept.found = find_marks(s->keys.keys.size(), r.threads);
+	std::atomic<bool> *found = s->kept.found.get();
+	std::size_t lines = 0;
+	bool other = false;
+	if (!s->keys.keys.empty())
+		way_of(*s)->search(s->keys.keys, r.threads, [&](std::vector<find_place> *part) {
+			batch_keep(batches, s->keys.keys, part);
+			window_seconds when = window_keep_places(part, r.window, r.threads, &batches);
+			lines += report_places_count(*part, when);
+			find_mark(*part, found, r.threads);
+			other |= batch_others(batches, *part);
+			report_places(*part, when, batches, r.threads, r.out);
+		});
+	too_many(*s, lines, "lines");
+	s->kept.typos = typos_find(s->keys.keys, found, r.window, batches, r.threads);
+	bool none = report_missing(s->keys, s->read, found, s->kept.typos, r.threads, r.err);
+	report_repeats(s->keys, s->input, r.sources, r.threads, r.err);
+	s->outcome.missing |= none || other;
+}
+
+void write_csv(finder_search *s)
+{
+	report_input in = input_of(*s);
+	too_many(*s, report_rows_count(in, s->places, s->kept.when), "rows");
+	s->outcome.counts = report_rows(in, s->places, s->kept.when, s->request->threads, s->request->out);
+	s->outcome.missing |= s->outcome.counts.missing > 0 || s->outcome.counts.other > 0;
+}
+
+void write_summary(finder_search *s)
+{
+	report_summary(input_of(*s), s->places, s->request->window, s->request->out);
+	// No row of a summary names them: those not found are told as in the text form.
+	s->outcome.missing |= missing(s, true);
+}
+
+void write_sheet(finder_search *s)
+{
+	const finder_request &r = *s->request;
+	report_sheet(s->sheet, r.column, r.separator, input_of(*s), s->places, s->kept.when, r.out);
+	s->outcome.missing |= missing(s, false);
+}
+
+}
+
+const finder_format finder_formats[] = {
+	{"text", true, false, false, true, write_text},
+	{"csv", false, true, false, true, write_csv},
+	{"summary", false, false, false, false, write_summary},
+	{"sheet", false, true, true, false, write_sheet},
+};
+const int FINDER_FORMAT_COUNT = sizeof finder_formats / sizeof *finder_formats;
+
+const finder_format *finder_format_named(const char *name)
+{
+	auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+	for (const finder_format &f : finder_formats) {
+		std::size_t i = 0;
+		while (f.name[i] != '\0' && lower(name[i]) == f.name[i])
+			i++;
+		if (f.name[i] == '\0' && name[i] == '\0')
+			return &f;
+	}
+	return nullptr;
+}
+
+bool finder_read(const finder_request &r, finder_search *s)
+{
+	*s = {};
+	s->request = &r;
+	read_options options{r.threads, r.column, r.separator, r.format->rows};
+	// A spreadsheet's own bytes are kept, to be written back with the
+	// answer: the sheet's, or a caller's that may ask for it after.
+	if (r.bytes != nullptr || r.format->own_bytes) {
+		std::string data;
+		int error;
+		bool read = true;
+		if (r.bytes != nullptr)
+			data = *r.bytes;
+		else if (!(read = read_file_bytes(r.sources[0].arg, &data, r.threads, &error)))
+			s->input.problems.push_back({PROBLEM_FILE, r.sources[0], 0, error, {}});
+		if (r.format->own_bytes || (r.bytes != nullptr && r.column != nullptr))
+			s->sheet = data;
+		if (read)
+			read_text(std::move(data), r.sources, 0, options, &s->input);
+	} else {
+		s->input = read_codes(r.sources, options);
+	}
+	memory_release();
+	report_problems(s->input.problems, r.column, r.format->rows, r.err);
+	s->outcome.trouble = !s->input.problems.empty();
+	// Half a spreadsheet kept by a script would pass for the whole.
+	if (!r.format->streams && std::any_of(s->input.problems.begin(), s->input.problems.end(), report_ends_rows))
+		return false;
+	s->read = s->input.keys.size();
+	s->keys = find_unique(&s->input.keys, r.threads, r.format->streams ? nullptr : &s->of_read);
+	// An input with nothing meant as a code has nothing found.
+	s->outcome.missing = s->input.meant == 0;
+	return true;
+}
+
+bool finder_splits(std::size_t codes)
+{
+	return find_choose(codes, 1, false)->search != find_solve;
+}
+
+void finder_find_part(const finder_search &s, int part, int parts, std::vector<find_place> *out)
+{
+	const std::vector<std::uint64_t> &keys = s.keys.keys;
+	if (keys.empty())
+		return;
+	if (parts == 1)
+		find_all(find_choose(keys.size(), 1, false)->search, keys, 1, out);
+	else if (find_choose(keys.size(), parts, true)->search == find_solve)
+		find_solve_part(keys, part, parts, out);
+	else
+		find_pass_part(keys, part, parts, out);
+}
+
+void finder_found(finder_search *s)
+{
+	// Solving's parts, joined, are by code, the pass's by seed already.
+	if (!std::is_sorted(s->places.begin(), s->places.end(), find_place_before))
+		find_sort_places(&s->places);
+	const finder_request &r = *s->request;
+	s->kept = report_keep(&s->places, s->keys.keys, *r.batches, r.window, r.threads);
+}
+
+void finder_write(finder_search *s, const finder_format *format)
+{
+	format->write(s);
+	s->outcome.written = true;
+}
+
+finder_outcome finder_run(const finder_request &r)
+{
+	finder_search s;
+	if (!finder_read(r, &s))
+		return s.outcome;
+	if (!r.format->streams) {
+		if (!s.keys.keys.empty())
+			find_all(way_of(s)->search, s.keys.keys, r.threads, &s.places);
+		finder_found(&s);
+	}
+	finder_write(&s, r.format);
+	return s.outcome;
+}

@@ -1,0 +1,98 @@
+// The finder: one search from codes read to the answer written, for the
+// command line, the page and any other caller. A caller fills a
+// finder_request and calls finder_run; it gets the answer in the
+// format's form through its out sink, the messages about the input
+// (each "program: ...\n", as diag_put takes them) through its err sink,
+// and the outcome as a finder_outcome. Nothing is printed but through
+// the sinks, nothing ends the process, and nothing that belongs to the
+// whole process (pinning, the heap's settings, stdio's buffers) is set.
+// The page, whose workers share the search, takes the steps one by one.
+#ifndef FINDER_H
+#define FINDER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "find.h"
+#include "read.h"
+#include "report.h"
+#include "timestamp.h"
+
+struct finder_search;
+
+// A way of writing the answer: a row of finder_formats.
+struct finder_format {
+	const char *name;
+	bool streams;    // writes lines as the search finds places, rather than from all of them
+	bool rows;       // keeps each line or cell read, to give it a row
+	bool own_bytes;  // writes the one source's own bytes back, so needs -c and one source
+	bool overlaps;   // is also -o's
+	void (*write)(finder_search *s);
+};
+
+// Every format, the default first: -F names one, in any case.
+extern const finder_format finder_formats[];
+extern const int FINDER_FORMAT_COUNT;
+
+// The format of that name, in any case of ASCII letters, or null.
+const finder_format *finder_format_named(const char *name);
+
+struct finder_request {
+	std::vector<read_source> sources; // codes and files, in the order given
+	const std::string *bytes;         // where set, the one source's bytes, already read
+	const char *column;               // the files' CSV column, or null for lines
+	char separator;                   // the CSV separator, or 0 to find it
+	const batch_set *batches;         // the shop's batches; none where empty
+	timestamp_window window;
+	int threads;                      // the most threads it may use
+	const finder_format *format;
+	const find_method *way;           // null for the quicker
+	report_sink out, err;             // the answer, and messages about the input
+};
+
+struct finder_outcome {
+	bool trouble;  // some source, line or cell could not be read as a code
+	bool missing;  // some code was not found, or only in another list than the batches
+	bool written;  // an answer was written: false where a spreadsheet's source was not read whole
+	report_counts counts; // the rows' of each status, for formats of rows
+};
+
+finder_outcome finder_run(const finder_request &r);
+
+// A search under way, step by step, for a caller that shares the
+// search among workers of its own (the page).
+struct finder_search {
+	const finder_request *request;
+	read_result input;
+	std::string sheet;                  // the source's bytes, where the format writes them back
+	std::vector<std::uint32_t> of_read;
+	find_keys keys;
+	std::size_t read;                   // codes read, repeats counted
+	std::vector<find_place> places;     // by seed and entry, once found
+	report_found kept;
+	finder_outcome outcome;
+};
+
+// Reads the request's codes into *s; false where the answer cannot be
+// written (a spreadsheet's source not read whole), which err has said.
+bool finder_read(const finder_request &r, finder_search *s);
+
+// Whether a search of this many codes is shared among workers that
+// share no memory (solving or the pass), or done by one: solving is
+// quicker alone for a few codes.
+bool finder_splits(std::size_t codes);
+
+// The places of the part-th of parts shares of the search, into *out;
+// all of them where parts is 1.
+void finder_find_part(const finder_search &s, int part, int parts, std::vector<find_place> *out);
+
+// Takes s->places, found in parts and joined, as the search's.
+void finder_found(finder_search *s);
+
+// Writes the answer in format's form from the places found.
+void finder_write(finder_search *s, const finder_format *format);
+
+#endif
