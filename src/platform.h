@@ -46,11 +46,16 @@ bool platform_stdin_is_terminal();
 // The size of f where it is a regular file, else 0.
 std::size_t platform_file_size(std::FILE *f);
 
-// Reads up to size bytes of f into data from where it stands, as fread
-// does, *got of them: a large regular file in sections on up to threads
-// threads at once, each copying from the system's cache and touching its
-// own new pages. False, with errno set, where reading failed.
-bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got);
+// Where f's reading stands, its buffer counted, for reading it at
+// offsets; -1 where it is read as a stream alone (a pipe, or Windows).
+long long platform_tell(std::FILE *f);
+
+// Reads up to size bytes of f at offset from, *got of them, on any
+// thread, leaving where f stands; false, with errno set, where it failed.
+bool platform_read_at(std::FILE *f, long long from, char *data, std::size_t size, std::size_t *got);
+
+// Moves f's reading to offset to.
+bool platform_seek(std::FILE *f, long long to);
 
 // The number of CPUs the process may run on, at least 1.
 int platform_cpus();

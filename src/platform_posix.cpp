@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "pool.h"
 
 void platform_args(int *, char ***)
 {
@@ -71,58 +70,32 @@ std::size_t platform_file_size(std::FILE *f)
 	return ok && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
-namespace {
-
-// What one read from the start would have given of the sections' *have
-// bytes: up to the first that came short, as the file may have shrunk
-// meanwhile. False, with errno set, where a section failed.
-bool sections_read(std::size_t size, const std::vector<std::size_t> &have, const std::vector<int> &error,
-	std::size_t *got)
+long long platform_tell(std::FILE *f)
 {
-	std::size_t n = have.size();
-	*got = 0;
-	for (std::size_t i = 0; i < n; i++) {
-		if (error[i] != 0) {
-			errno = error[i];
+	// What the stream has buffered counted.
+	return ftello(f);
+}
+
+bool platform_read_at(std::FILE *f, long long from, char *data, std::size_t size, std::size_t *got)
+{
+	std::size_t at = 0;
+	while (at < size) {
+		ssize_t r = pread(fileno(f), data + at, size - at, static_cast<off_t>(from) + static_cast<off_t>(at));
+		if (r < 0 && errno == EINTR)
+			continue;
+		if (r < 0) {
+			*got = at;
 			return false;
 		}
-		*got += have[i];
-		if (have[i] < pool_share(size, i + 1, n) - pool_share(size, i, n))
+		if (r == 0)
 			break;
+		at += static_cast<std::size_t>(r);
 	}
+	*got = at;
 	return true;
 }
 
-}
-
-bool platform_read(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got)
+bool platform_seek(std::FILE *f, long long to)
 {
-	// Sections of 4 MB at the least: fewer are quicker read in one.
-	constexpr std::size_t SECTION_MIN = 1 << 22;
-	int fd = fileno(f);
-	// Where the stream stands, what it has buffered counted.
-	off_t from = ftello(f);
-	std::size_t n = pool_parts(std::min(size, platform_file_size(f)), threads, SECTION_MIN);
-	if (n < 2 || from < 0) {
-		*got = std::fread(data, 1, size, f);
-		return !std::ferror(f);
-	}
-	std::vector<std::size_t> have(n);
-	std::vector<int> error(n);
-	pool_ranges(size, n, [&](std::size_t i, std::size_t begin, std::size_t end) {
-		std::size_t at = begin;
-		while (at < end) {
-			ssize_t r = pread(fd, data + at, end - at, from + static_cast<off_t>(at));
-			if (r < 0 && errno == EINTR)
-				continue;
-			if (r < 0)
-				error[i] = errno;
-			if (r <= 0)
-				break;
-			at += static_cast<std::size_t>(r);
-		}
-		have[i] = at - begin;
-	});
-	// Where the stream goes on from, should the file have grown.
-	return sections_read(size, have, error, got) && fseeko(f, from + static_cast<off_t>(*got), SEEK_SET) == 0;
+	return fseeko(f, static_cast<off_t>(to), SEEK_SET) == 0;
 }

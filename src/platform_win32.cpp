@@ -143,10 +143,21 @@ std::size_t platform_file_size(std::FILE *f)
 	return ok && (st.st_mode & S_IFMT) == S_IFREG ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
-bool platform_read(std::FILE *f, char *data, std::size_t size, int, std::size_t *got)
+// Read as a stream: the C runtime's reads at an offset gain nothing here.
+long long platform_tell(std::FILE *)
 {
-	*got = std::fread(data, 1, size, f);
-	return !std::ferror(f);
+	return -1;
+}
+
+bool platform_read_at(std::FILE *, long long, char *, std::size_t, std::size_t *got)
+{
+	*got = 0;
+	return false;
+}
+
+bool platform_seek(std::FILE *, long long)
+{
+	return false;
 }
 
 namespace {

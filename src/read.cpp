@@ -248,6 +248,51 @@ std::string from_utf16(const std::string &in, bool big_endian)
 	return out;
 }
 
+// What one read from the start would have given of the sections' *have
+// bytes: up to the first that came short, as the file may have shrunk
+// meanwhile. False, with errno set, where a section failed.
+bool sections_read(std::size_t size, const std::vector<std::size_t> &have, const std::vector<int> &error,
+	std::size_t *got)
+{
+	std::size_t n = have.size();
+	*got = 0;
+	for (std::size_t i = 0; i < n; i++) {
+		if (error[i] != 0) {
+			errno = error[i];
+			return false;
+		}
+		*got += have[i];
+		if (have[i] < pool_share(size, i + 1, n) - pool_share(size, i, n))
+			break;
+	}
+	return true;
+}
+
+}
+
+bool read_sections(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got)
+{
+	// Sections of 4 MB at the least: fewer are quicker read in one.
+	constexpr std::size_t SECTION_MIN = 1 << 22;
+	long long from = platform_tell(f);
+	std::size_t n = pool_parts(std::min(size, platform_file_size(f)), threads, SECTION_MIN);
+	if (n < 2 || from < 0) {
+		*got = std::fread(data, 1, size, f);
+		return !std::ferror(f);
+	}
+	std::vector<std::size_t> have(n);
+	std::vector<int> error(n);
+	pool_ranges(size, n, [&](std::size_t i, std::size_t begin, std::size_t end) {
+		errno = 0;
+		if (!platform_read_at(f, from + static_cast<long long>(begin), data + begin, end - begin, &have[i]))
+			error[i] = errno != 0 ? errno : EIO;
+	});
+	// Where the stream goes on from, should the file have grown.
+	return sections_read(size, have, error, got) && platform_seek(f, from + static_cast<long long>(*got));
+}
+
+namespace {
+
 bool read_all(std::FILE *f, std::string *data, int threads)
 {
 	// Its first bytes alone first: a file that is no text is refused from
@@ -269,7 +314,7 @@ bool read_all(std::FILE *f, std::string *data, int threads)
 		pool_start(threads);
 	memory_resize(data, std::max<std::size_t>(size + 1, 1 << 16), {}, threads);
 	std::size_t got = 0;
-	bool read = platform_read(f, &(*data)[have], data->size() - have, threads, &got);
+	bool read = read_sections(f, &(*data)[have], data->size() - have, threads, &got);
 	have += got;
 	while (read && have == data->size()) {
 		data->resize(data->size() * 2);

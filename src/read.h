@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,12 @@ constexpr std::size_t READ_LOOK = 4096;
 // ZIP, as .xlsx and .ods are, an OLE2 file, as .xls is), a PDF, or a NUL
 // in its first 4 KB, but for UTF-16 with its byte-order mark.
 bool read_binary(const std::string &data);
+
+// Reads up to size bytes of f into data from where it stands, as fread
+// does, *got of them: a large regular file in sections on up to threads
+// threads at once, each copying from the system's cache and touching its
+// own new pages. False, with errno set, where reading failed.
+bool read_sections(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got);
 
 // The bytes of the file at path, or of standard input for "-"; false,
 // with *error an errno, where it could not be read.

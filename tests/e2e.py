@@ -451,6 +451,15 @@ def manual_usage():
     return ("usage: " + "\n       ".join(lines) + "\n").encode()
 
 
+def manual_formats():
+    """The formats that the manual's -F lists, in its order."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "man", "randlist-find.1")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    item = text.split(".It Fl F Ar format\n", 1)[1].split("in either case.", 1)[0]
+    return re.findall(r"^\.Cm (\w+)", item, re.M)
+
+
 def usage_error(why):
     return b"randlist-find: " + why + b"\n" + USAGE
 
@@ -556,6 +565,14 @@ def test_find():
         if manual_usage() != USAGE:
             fail(f"the manual's SYNOPSIS gives {manual_usage()!r}, the tests' usage {USAGE!r}")
         print("ok the usage is the manual's SYNOPSIS")
+    if chosen("the formats are the manual's"):
+        # The program's list, from its one table, in its own message.
+        err = run(["-F", "none", "2FYPZPDTACLK"])[2]
+        listed = re.search(rb"expected (.*)\n", err).group(1).decode()
+        names = re.split(r", | or ", listed)
+        if names != manual_formats() or len(names) < 4:
+            fail(f"-F: the program has {names}, the manual {manual_formats()}")
+        print("ok the formats are the manual's")
     for label, args, status, out, err in FIND:
         if not chosen(label):
             continue
