@@ -164,6 +164,7 @@ int overlap_lists()
 
 int run(int argc, char **argv)
 {
+	output_start();
 	platform_args(&argc, &argv);
 	std::string why;
 	switch (args_parse(argc, argv, &given, &why)) {

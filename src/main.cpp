@@ -18,6 +18,7 @@ char list[LIST_SIZE];
 
 int main()
 {
+	output_start();
 	list_init();
 	// Only the low 16 bits of the second count, taken modulo 2^16 even
 	// before 1970 or past 2038.

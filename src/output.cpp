@@ -52,11 +52,6 @@ bool disk_full(std::size_t size)
 
 void write_out(const char *data, std::size_t size)
 {
-	static bool unbuffered;
-	if (!unbuffered) {
-		std::setvbuf(stdout, nullptr, _IONBF, 0);
-		unbuffered = true;
-	}
 	errno = 0;
 	bool failed = std::fwrite(data, 1, size, stdout) != size;
 #ifdef _WIN32
@@ -74,6 +69,11 @@ void flush_buffer()
 		write_out(buffer, buffered);
 	buffered = 0;
 }
+}
+
+void output_start()
+{
+	std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
 void output_check(bool failed)

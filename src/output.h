@@ -4,6 +4,11 @@
 
 #include <cstddef>
 
+// Makes standard output unbuffered, so that each of our writes fails
+// or works then, with its errno: what belongs to the whole process,
+// which each program's main asks for before it writes.
+void output_start();
+
 // Records a failed output call, keeping the errno of the first.
 void output_check(bool failed);
 
