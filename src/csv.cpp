@@ -62,9 +62,11 @@ void unquote(const char *begin, const char *end, std::string *cell)
 }
 
 // Reads a record's cells, calling take(index, cell) for each cell whose
-// index take_all or column names; returns where the next record starts.
+// index take_all or column names, and counting them in *cells where it is
+// given; returns where the next record starts.
 template <typename Take>
-const char *read_record(csv_text *t, const char *p, bool take_all, std::size_t column, Take take, bool *unclosed)
+const char *read_record(csv_text *t, const char *p, bool take_all, std::size_t column, Take take, bool *unclosed,
+	std::size_t *cells = nullptr)
 {
 	const char *end = t->end;
 	std::string cell;
@@ -85,6 +87,8 @@ const char *read_record(csv_text *t, const char *p, bool take_all, std::size_t c
 						cell.pop_back();
 					take(index, &cell);
 				}
+				if (cells != nullptr)
+					*cells = index + 1;
 				return nl != nullptr ? nl + 1 : end;
 			}
 			if (keep)
@@ -110,6 +114,8 @@ const char *read_record(csv_text *t, const char *p, bool take_all, std::size_t c
 				cell.pop_back();
 			take(index, &cell);
 		}
+		if (cells != nullptr)
+			*cells = index + 1;
 		// After a closing quote, a CR LF or a CR at the end.
 		if (p < end && *p == '\r')
 			p++;
@@ -165,8 +171,7 @@ char csv_separator(const char *begin, const char *end)
 	for (std::size_t i = 0; i + 1 < sizeof CSV_SEPARATORS; i++) {
 		csv_text t{end, CSV_SEPARATORS[i], nullptr};
 		std::size_t cells = 0;
-		bool unclosed;
-		read_record(&t, begin, true, 0, [&](std::size_t index, std::string *) { cells = index + 1; }, &unclosed);
+		csv_count(&t, begin, &cells);
 		if (cells > most) {
 			best = i;
 			most = cells;
@@ -189,6 +194,12 @@ const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string
 		*cell = std::move(*c);
 		*has = true;
 	}, unclosed);
+}
+
+const char *csv_count(csv_text *t, const char *p, std::size_t *cells)
+{
+	bool unclosed;
+	return read_record(t, p, false, SIZE_MAX, [](std::size_t, std::string *) {}, &unclosed, cells);
 }
 
 const char *csv_next(csv_text *t, const char *p)

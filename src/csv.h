@@ -37,6 +37,10 @@ const char *csv_record(csv_text *t, const char *p, std::vector<std::string> *cel
 // *has is false where the record has no such cell.
 const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string *cell, bool *has, bool *unclosed);
 
+// The number of cells of the record at p in *cells, as csv_record
+// would read them, none copied; returns where the next record starts.
+const char *csv_count(csv_text *t, const char *p, std::size_t *cells);
+
 // Where the record after the one at p starts.
 const char *csv_next(csv_text *t, const char *p);
 

@@ -37,6 +37,13 @@ void too_many(const finder_search &s, std::size_t rows, const char *what)
 			std::to_string(REPORT_SHEET_ROWS) + " rows a spreadsheet holds");
 }
 
+const batch_set NO_BATCHES{};
+
+const batch_set &batches_of(const finder_request &r)
+{
+	return r.batches != nullptr ? *r.batches : NO_BATCHES;
+}
+
 const find_method *way_of(const finder_search &s)
 {
 	const finder_request &r = *s.request;
@@ -45,14 +52,14 @@ const find_method *way_of(const finder_search &s)
 
 report_input input_of(const finder_search &s)
 {
-	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.typos, s.request->batches};
+	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.typos, &batches_of(*s.request)};
 }
 
 // The codes not found, on err where the format's rows do not show them,
 // and whether some code is not ours.
 bool missing(finder_search *s, bool said)
 {
-	const batch_set &batches = *s->request->batches;
+	const batch_set &batches = batches_of(*s->request);
 	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.typos, s->request->threads,
 		said ? s->request->err : nullptr);
 	return none || batch_others(batches, s->places);
@@ -63,7 +70,7 @@ bool missing(finder_search *s, bool said)
 void write_text(finder_search *s)
 {
 	const finder_request &r = *s->request;
-	const batch_set &batches = *r.batches;
+	const batch_set &batches = batches_of(r);
 	s->kept.found = find_marks(s->keys.keys.size(), r.threads);
 	std::atomic<bool> *found = s->kept.found.get();
 	std::size_t lines = 0;
@@ -102,7 +109,10 @@ void write_summary(finder_search *s)
 void write_sheet(finder_search *s)
 {
 	const finder_request &r = *s->request;
-	report_sheet(s->sheet, r.column, r.separator, input_of(*s), s->places, s->kept.when, r.out);
+	// The bytes are the writer's to decode: a file's once, a caller's,
+	// which may ask again, each time.
+	std::string data = r.bytes != nullptr ? s->sheet : std::move(s->sheet);
+	report_sheet(std::move(data), r.column, r.separator, input_of(*s), s->places, s->kept.when, r.out);
 	s->outcome.missing |= missing(s, false);
 }
 
@@ -133,21 +143,20 @@ bool finder_read(const finder_request &r, finder_search *s)
 {
 	*s = {};
 	s->request = &r;
-	read_options options{r.threads, r.column, r.separator, r.format->rows};
+	// Rows read are kept for an answer of rows, but for one that writes
+	// its source's bytes back, which it reads again as it writes them.
+	read_options options{r.threads, r.column, r.separator, r.format->rows && !r.format->own_bytes};
 	// A spreadsheet's own bytes are kept, to be written back with the
 	// answer: the sheet's, or a caller's that may ask for it after.
 	if (r.bytes != nullptr || r.format->own_bytes) {
-		std::string data;
 		int error;
-		bool read = true;
+		bool read = true, keep = r.format->own_bytes || (r.bytes != nullptr && r.column != nullptr);
 		if (r.bytes != nullptr)
-			data = *r.bytes;
-		else if (!(read = read_file_bytes(r.sources[0].arg, &data, r.threads, &error)))
+			s->sheet = *r.bytes;
+		else if (!(read = read_file_bytes(r.sources[0].arg, &s->sheet, r.threads, &error)))
 			s->input.problems.push_back({PROBLEM_FILE, r.sources[0], 0, error, {}});
-		if (r.format->own_bytes || (r.bytes != nullptr && r.column != nullptr))
-			s->sheet = data;
 		if (read)
-			read_text(std::move(data), r.sources, 0, options, &s->input);
+			read_text(keep ? s->sheet : std::move(s->sheet), r.sources, 0, options, &s->input);
 	} else {
 		s->input = read_codes(r.sources, options);
 	}
@@ -188,7 +197,7 @@ void finder_found(finder_search *s)
 	if (!std::is_sorted(s->places.begin(), s->places.end(), find_place_before))
 		find_sort_places(&s->places);
 	const finder_request &r = *s->request;
-	s->kept = report_keep(&s->places, s->keys.keys, *r.batches, r.window, r.threads);
+	s->kept = report_keep(&s->places, s->keys.keys, batches_of(r), r.window, r.threads);
 }
 
 void finder_write(finder_search *s, const finder_format *format)

@@ -27,7 +27,7 @@ struct finder_search;
 struct finder_format {
 	const char *name;
 	bool streams;    // writes lines as the search finds places, rather than from all of them
-	bool rows;       // keeps each line or cell read, to give it a row
+	bool rows;       // gives each line or cell read a row, so that the rows show what is no code
 	bool own_bytes;  // writes the one source's own bytes back, so needs -c and one source
 	bool overlaps;   // is also -o's
 	void (*write)(finder_search *s);
@@ -45,7 +45,7 @@ struct finder_request {
 	const std::string *bytes;         // where set, the one source's bytes, already read
 	const char *column;               // the files' CSV column, or null for lines
 	char separator;                   // the CSV separator, or 0 to find it
-	const batch_set *batches;         // the shop's batches; none where empty
+	const batch_set *batches;         // the shop's batches, or null for none
 	timestamp_window window;
 	int threads;                      // the most threads it may use
 	const finder_format *format;

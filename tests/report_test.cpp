@@ -8,6 +8,7 @@
 #include "code.h"
 #include "diag.h"
 #include "find.h"
+#include "finder.h"
 #include "report.h"
 #include "window.h"
 
@@ -74,4 +75,48 @@ TEST(Report, SlipsJoinedInWords)
 			   "randlist-find: ZZZZZZZZZZZ1: not found (did you mean AAAAAAAAAAAA?)\n"
 			   "randlist-find: ZZZZZZZZZZZ2: not found (did you mean AAAAAAAAAAAA or BBBBBBBBBBBB?)\n"
 			   "randlist-find: ZZZZZZZZZZZ3: not found (did you mean AAAAAAAAAAAA, BBBBBBBBBBBB or CCCCCCCCCCCC?)\n");
+}
+
+namespace {
+
+std::string said;
+
+void keep_said(const char *data, std::size_t size)
+{
+	said.append(data, size);
+}
+
+}
+
+// The finder as a library caller gets it: the answer and the messages
+// through its sinks alone, the outcome as a value, in every format.
+TEST(Finder, AnswersThroughTheSinksAlone)
+{
+	struct {
+		const char *format, *out, *err;
+		bool missing;
+	} cases[] = {
+		{"text", "2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n",
+		 "randlist-find: invalid code 'AB-12': expected 12 letters or digits\n"
+		 "randlist-find: ZZZZZZZZZZZ0: not found\n", true},
+		{"CSV", "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
+		 ",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
+		 ",2,AB-12,,invalid,,,,,\r\n,3,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,,,\r\n", "", true},
+		{"summary", "batch,seed,second,found,repeats,first_read,last_read\r\n"
+		 ",0,1970-01-01T00:00:00Z,1,0,argument 1,argument 1\r\n",
+		 "randlist-find: invalid code 'AB-12': expected 12 letters or digits\n"
+		 "randlist-find: ZZZZZZZZZZZ0: not found\n", true},
+	};
+	for (const auto &c : cases) {
+		written.clear();
+		said.clear();
+		finder_request r{{{"2FYPZPDTACLK", false}, {"AB-12", false}, {"ZZZZZZZZZZZ0", false}}, nullptr, nullptr, 0,
+			nullptr, {false, 0, 0, false, false}, 2, finder_format_named(c.format), nullptr, keep, keep_said};
+		finder_outcome o = finder_run(r);
+		EXPECT_EQ(written, c.out) << c.format;
+		EXPECT_EQ(said, c.err) << c.format;
+		EXPECT_TRUE(o.trouble && o.written) << c.format;
+		EXPECT_EQ(o.missing, c.missing) << c.format;
+	}
+	EXPECT_EQ(finder_format_named("json"), nullptr);
 }
