@@ -129,7 +129,6 @@ int search()
 	if (!given.format->streams)
 		platform_binary_stdout();
 	memory_keep();
-	pool_pin(true);
 	finder_request request{sources, nullptr, given.column, given.separator, &batches, window(), given.threads,
 		given.format, forced, output_put, diag_put};
 	finder_outcome outcome = finder_run(request);

@@ -5,7 +5,7 @@
 // (each "program: ...\n", as diag_put takes them) through its err sink,
 // and the outcome as a finder_outcome. Nothing is printed but through
 // the sinks, nothing ends the process, and nothing that belongs to the
-// whole process (pinning, the heap's settings, stdio's buffers) is set.
+// whole process (the heap's settings, stdio's buffers) is set.
 // The page, whose workers share the search, takes the steps one by one.
 #ifndef FINDER_H
 #define FINDER_H

@@ -60,10 +60,4 @@ bool platform_seek(std::FILE *f, long long to);
 // The number of CPUs the process may run on, at least 1.
 int platform_cpus();
 
-// Pins the calling thread to the k-th CPU (from 0) that the process may
-// run on, or, where there is none such, lets it run on any of them
-// again (a thread inherits its starter's pinning); false where the
-// system refuses.
-bool platform_pin(int k);
-
 #endif

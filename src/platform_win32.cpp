@@ -182,10 +182,3 @@ int platform_cpus()
 	return n > 0 ? n : 1;
 }
 
-bool platform_pin(int k)
-{
-	DWORD_PTR all = process_cpus(), m = all;
-	for (; m != 0 && k > 0; m &= m - 1)
-		k--;
-	return all != 0 && SetThreadAffinityMask(GetCurrentThread(), m != 0 ? m & -m : all) != 0;
-}

@@ -27,8 +27,6 @@ void pool_on_progress(pool_progress progress)
 }
 
 #ifdef RANDLIST_NO_THREADS
-void pool_pin(bool) {}
-
 void pool_start(int) {}
 
 void pool_run(int, int tasks, const std::function<void(int)> &work)
@@ -71,22 +69,12 @@ struct pool {
 };
 pool *the_pool = new pool;
 
-// Set by a program's main alone: a library caller's threads stay where
-// its process put them.
-std::atomic<bool> pinning{false};
-
-void pin(int cpu)
-{
-	if (pinning.load(std::memory_order_relaxed))
-		platform_pin(cpu);
-}
-
-// A run's steps come within a millisecond of each other, and a sleeping
-// thread took 200 us to some milliseconds to wake here: a thread that
-// waits watches for a while before it sleeps, pausing between looks so
-// as to leave a core it shares the most of it. Where threads outnumber
-// CPUs, watching would take the CPU of one that works.
-constexpr std::chrono::microseconds WATCH{2000};
+// A thread that waits watches for as long as waking it would take (14 us
+// at the median, 21 at the 90th percentile: bench/costs), pausing
+// between looks, then sleeps: watching longer takes a CPU that another
+// process, or another run of this one, could use. Where threads
+// outnumber CPUs, watching would take the CPU of one that works.
+constexpr std::chrono::microseconds WATCH{20};
 
 void relax()
 {
@@ -149,8 +137,6 @@ void serve(pool *p, int number, int last)
 		p->workers = k - 1;
 		p->hiring = false;
 	}
-	// Beyond the CPUs a worker may run on any of them.
-	pin(number);
 	unsigned long seen = 0;
 	std::unique_lock<std::mutex> hold(p->lock);
 	for (;;) {
@@ -209,18 +195,9 @@ void hire(pool *p, int n)
 	if (!start(p, first, n)) {
 		std::lock_guard<std::mutex> hold(p->lock);
 		p->hiring = false;
-		return;
 	}
-	// After the first worker starts, which would otherwise inherit it.
-	if (first == 1)
-		pin(0);
 }
 
-}
-
-void pool_pin(bool on)
-{
-	pinning = on;
 }
 
 void pool_start(int threads)

@@ -8,17 +8,12 @@
 
 // Runs work(task) for every task from 0 to tasks - 1, on up to threads
 // threads, the caller's among them. The threads are started on the first
-// call that needs them and kept for the next, where pool_pin asked it
-// each pinned to a CPU of its own while there are CPUs, the caller to
-// the first. A thread that
+// call that needs them and kept for the next, none pinned: the machine
+// is shared, with other runs of the program among others. A thread that
 // cannot start leaves its tasks to those that did. A build with
 // RANDLIST_NO_THREADS defined, for a target without threads, runs them
 // all on the caller's.
 void pool_run(int threads, int tasks, const std::function<void(int)> &work);
-
-// Whether the threads started from now on are pinned: what belongs to
-// the whole process, which a program's main alone sets.
-void pool_pin(bool on);
 
 // Starts the threads for threads-way calls to come, in the background:
 // the caller does not wait for them.

@@ -80,7 +80,7 @@ bool allow_two()
 	return SetProcessAffinityMask(GetCurrentProcess(), 3) != 0;
 #else
 	// From all the CPUs the system allows, not the parent's thread's,
-	// which the pool may have pinned to one.
+	// which another test may have pinned to one.
 	cpu_set_t all, two;
 	CPU_ZERO(&all);
 	for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
@@ -134,16 +134,12 @@ std::vector<unsigned long long> masks_of(int n)
 	return started == n ? mask : std::vector<unsigned long long>();
 }
 
-// With two CPUs, two threads each on one of its own; then, of four, the
-// two beyond the CPUs on either, though started by a pinned thread.
-bool pinned_apart()
+// With two CPUs, each worker and the caller on either: none pinned.
+bool unpinned()
 {
-	// As a program's main asks it.
-	pool_pin(true);
-	std::vector<unsigned long long> two = masks_of(2), four = masks_of(4);
-	auto one = [](unsigned long long m) { return m != 0 && (m & (m - 1)) == 0; };
-	return two.size() == 2 && one(two[0]) && one(two[1]) && two[0] != two[1] &&
-		four == std::vector<unsigned long long>{two[0], two[1], two[0] | two[1], two[0] | two[1]};
+	std::vector<unsigned long long> two = masks_of(2);
+	unsigned long long all = thread_cpus();
+	return two == std::vector<unsigned long long>{all, all} && __builtin_popcountll(all) == 2;
 }
 
 }
@@ -156,8 +152,9 @@ TEST(Platform, CpusOfTheAffinityMask)
 	EXPECT_EXIT(std::exit(allow_two() ? platform_cpus() : 99), testing::ExitedWithCode(2), "");
 }
 
-TEST(Platform, EachThreadOnACpuOfItsOwn)
+// A shared machine's CPUs are the system's to give: the pool pins none.
+TEST(Platform, NoThreadPinned)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT(std::exit(allow_two() && pinned_apart() ? 0 : 1), testing::ExitedWithCode(0), "");
+	EXPECT_EXIT(std::exit(allow_two() && unpinned() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
