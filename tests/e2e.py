@@ -116,7 +116,9 @@ def expect(label, got, status, out, err):
     expects; text in text mode is compared with LF line ends, rows for
     spreadsheets as they stand."""
     if crlf:
-        text = not got[1].startswith((b"source,", b"seed,", b"batch,"))
+        # Rows for spreadsheets, and an answer expected with CR LF (a
+        # sheet's own line ends), are bytes as they stand.
+        text = not got[1].startswith((b"source,", b"seed,", b"batch,")) and b"\r\n" not in out
         got = (got[0], got[1].replace(b"\r\n", b"\n") if text else got[1], got[2].replace(b"\r\n", b"\n"))
     if got != (status, out, err):
         fail(f"{label}: status {got[0]}, stdout {got[1][:300]!r}, stderr {got[2][:300]!r}; "
@@ -568,7 +570,7 @@ def test_find():
     if chosen("the formats are the manual's"):
         # The program's list, from its one table, in its own message.
         err = run(["-F", "none", "2FYPZPDTACLK"])[2]
-        listed = re.search(rb"expected (.*)\n", err).group(1).decode()
+        listed = re.search(rb"expected (.*?)\r?\n", err).group(1).decode()
         names = re.split(r", | or ", listed)
         if names != manual_formats() or len(names) < 4:
             fail(f"-F: the program has {names}, the manual {manual_formats()}")
