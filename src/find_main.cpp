@@ -1,7 +1,6 @@
 // randlist-find: which clock second made a code, the list of any second,
 // and which lists share codes with it.
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +9,6 @@
 #include <ctime>
 #include <deque>
 #include <exception>
-#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -26,7 +24,6 @@
 #include "output.h"
 #include "overlap.h"
 #include "platform.h"
-#include "pool.h"
 #include "report.h"
 #include "window.h"
 #include "zone.h"

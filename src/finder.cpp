@@ -5,7 +5,6 @@
 #include <memory>
 #include <utility>
 
-#include "diag.h"
 #include "memory.h"
 #include "typos.h"
 #include "window.h"
@@ -22,9 +21,8 @@ void say(const finder_search &s, const std::string &message)
 {
 	if (s.request->err == nullptr)
 		return;
-	std::string line(diag_prefix_size(), '\0');
-	line.resize(static_cast<std::size_t>(diag_prefix(&line[0]) - line.data()));
-	line += message + "\n";
+	std::string line;
+	report_say(&line, message);
 	s.request->err(line.data(), line.size());
 }
 

@@ -30,8 +30,7 @@ std::string report_why(const read_problem &p, const char *column)
 	return std::string("no column '") + column + "'" + (p.echo.empty() ? "" : "; its columns: " + p.echo);
 }
 
-// A line in diag's shape at the end of *out.
-void say(std::string *out, const std::string &message)
+void report_say(std::string *out, const std::string &message)
 {
 	std::size_t at = out->size();
 	out->resize(at + diag_prefix_size());
@@ -47,20 +46,20 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 	for (const read_problem &p : problems) {
 		std::string source = p.source.arg;
 		if (p.kind == PROBLEM_HINT)
-			say(&out, p.echo);
+			report_say(&out, p.echo);
 		else if (report_ends_rows(p))
-			say(&out, source + ": " + report_why(p, column));
+			report_say(&out, source + ": " + report_why(p, column));
 		else if (p.kind == PROBLEM_HALF)
-			say(&out, source + ": ends in half a character");
+			report_say(&out, source + ": ends in half a character");
 		else if (p.kind == PROBLEM_QUOTE)
-			say(&out, source + ":" + std::to_string(p.row) + ": quote not closed");
+			report_say(&out, source + ":" + std::to_string(p.row) + ": quote not closed");
 		else if (csv)
 			continue;
 		else if (p.source.file)
-			say(&out, source + ":" + std::to_string(p.row) + ": invalid code '" + p.echo + "': expected " +
+			report_say(&out, source + ":" + std::to_string(p.row) + ": invalid code '" + p.echo + "': expected " +
 				std::to_string(LINE_LENGTH) + " letters or digits");
 		else
-			say(&out, "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) +
+			report_say(&out, "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) +
 				" letters or digits");
 	}
 	sink(out.data(), out.size());

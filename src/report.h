@@ -33,6 +33,10 @@ bool report_ends_rows(const read_problem &p);
 // -c's.
 std::string report_why(const read_problem &p, const char *column);
 
+// message as a line in diag's shape ("program: message\n") at the end
+// of *out, for a sink that takes such lines.
+void report_say(std::string *out, const std::string &message);
+
 // A line in diag's shape for each source, line or cell that could not
 // be read; but for the invalid codes, which the rows of csv show.
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv, report_sink sink);
