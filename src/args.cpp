@@ -139,7 +139,7 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 		a->has_base = true;
 		return parse_time(arg, &a->base, p, TIMESTAMP_DAY_LAST) ? ARGS_OK : ARGS_INVALID;
 	case 'c':
-		if (*arg == '\0' || read_column_number(arg) == 0)
+		if (*arg == '\0' || sheet_column_number(arg) == 0)
 			return fail(p, ARGS_USAGE, std::string("invalid column '") + arg +
 				"': expected a number from 1 or a header's name");
 		a->column = arg;

@@ -8,7 +8,9 @@
 #include "code.h"
 #include "list.h"
 #include "platform.h"
-#include "read.h"
+#include "encoding.h"
+#include "sections.h"
+#include "shape.h"
 #include "zone.h"
 
 namespace {
@@ -22,22 +24,19 @@ bool list_keys(const std::string &text, std::vector<std::uint64_t> *keys, std::s
 	std::size_t line = 0, count_line = 0;
 	for (std::size_t at = 0; at < text.size(); ) {
 		std::size_t end = std::min(text.find('\n', at), text.size());
-		std::size_t a = at, b = end;
+		const char *s = text.data() + at;
+		std::size_t n = end - at;
 		at = end + 1;
 		line++;
-		while (a < b && (text[a] == ' ' || text[a] == '\t'))
-			a++;
-		while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r'))
-			b--;
-		if (a == b)
+		shape_trim(&s, &n);
+		if (n == 0)
 			continue;
-		bool count = b - a == HEADER_LENGTH - 1 && text.compare(a, b - a, LIST_HEADER, HEADER_LENGTH - 1) == 0;
-		if (count && keys->size() % LINE_COUNT == 0) {
+		if (shape_count(s, n) && keys->size() % LINE_COUNT == 0) {
 			if (!keys->empty() && count_line == 0)
 				count_line = line;
 			continue;
 		}
-		std::uint64_t key = b - a == LINE_LENGTH ? code_key(&text[a]) : CODE_NONE;
+		std::uint64_t key = n == LINE_LENGTH ? code_key(s) : CODE_NONE;
 		if (key == CODE_NONE) {
 			*bad_line = line;
 			return false;
@@ -77,7 +76,7 @@ bool read_batch(const std::string &name, bool local, batch *b, std::string *why)
 {
 	std::string data;
 	int error = 0;
-	if (!read_file_bytes(name.c_str(), &data, 1, &error)) {
+	if (!sections_file(name.c_str(), &data, 1, &error)) {
 		*why = name + ": " + std::strerror(error);
 		return false;
 	}
@@ -93,9 +92,10 @@ bool batch_of_bytes(std::string data, const std::string &name, bool has_time, st
 {
 	std::vector<std::uint64_t> keys;
 	std::size_t bad = 0;
-	bool binary = read_binary(data), half = read_half(data);
+	encoding_kind encoding = encoding_of(data);
+	bool binary = encoding == ENCODING_NONE, half = encoding_half(data, encoding);
 	if (!binary)
-		read_decode(&data);
+		encoding_decode(&data, encoding);
 	if (binary || !list_keys(data, &keys, &bad)) {
 		*why = name + ": not a list as randlist writes it" +
 			(binary ? std::string(" (not a text file)") : " (line " + std::to_string(bad) + " is no code)");

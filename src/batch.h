@@ -34,8 +34,8 @@ struct batch_set {
 // cannot be read, *why says so ("FILE: ..."), and it returns false.
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why);
 
-// The batch that the file named name is, its bytes data (no text where
-// read_binary says so), its second from the file's time t where has_time;
+// The batch that the file named name is, its bytes data (refused where
+// they are no text), its second from the file's time t where has_time;
 // or false with *why saying why it is none. The page reads its files
 // itself.
 bool batch_of_bytes(std::string data, const std::string &name, bool has_time, std::int64_t t, bool local,

@@ -187,13 +187,14 @@ const char *csv_record(csv_text *t, const char *p, std::vector<std::string> *cel
 		unclosed);
 }
 
-const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string *cell, bool *has, bool *unclosed)
+const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string *cell, bool *has, bool *unclosed,
+	std::size_t *cells)
 {
 	*has = false;
 	return read_record(t, p, false, column, [&](std::size_t, std::string *c) {
 		*cell = std::move(*c);
 		*has = true;
-	}, unclosed);
+	}, unclosed, cells);
 }
 
 const char *csv_count(csv_text *t, const char *p, std::size_t *cells)

@@ -34,8 +34,10 @@ char csv_separator(const char *begin, const char *end);
 const char *csv_record(csv_text *t, const char *p, std::vector<std::string> *cells, bool *unclosed);
 
 // The same, keeping only the cell of index column (from 0) in *cell:
-// *has is false where the record has no such cell.
-const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string *cell, bool *has, bool *unclosed);
+// *has is false where the record has no such cell. The record's cells
+// are counted in *cells where it is given.
+const char *csv_cell(csv_text *t, const char *p, std::size_t column, std::string *cell, bool *has, bool *unclosed,
+	std::size_t *cells = nullptr);
 
 // The number of cells of the record at p in *cells, as csv_record
 // would read them, none copied; returns where the next record starts.

@@ -106,11 +106,7 @@ void write_summary(finder_search *s)
 
 void write_sheet(finder_search *s)
 {
-	const finder_request &r = *s->request;
-	// The bytes are the writer's to decode: a file's once, a caller's,
-	// which may ask again, each time.
-	std::string data = r.bytes != nullptr ? s->sheet : std::move(s->sheet);
-	report_sheet(std::move(data), r.column, r.separator, input_of(*s), s->places, s->kept.when, r.out);
+	report_sheet(input_of(*s), s->places, s->kept.when, s->request->out);
 	s->outcome.missing |= missing(s, false);
 }
 
@@ -141,23 +137,14 @@ bool finder_read(const finder_request &r, finder_search *s)
 {
 	*s = {};
 	s->request = &r;
-	// Rows read are kept for an answer of rows, but for one that writes
-	// its source's bytes back, which it reads again as it writes them.
-	read_options options{r.threads, r.column, r.separator, r.format->rows && !r.format->own_bytes};
-	// A spreadsheet's own bytes are kept, to be written back with the
-	// answer: the sheet's, or a caller's that may ask for it after.
-	if (r.bytes != nullptr || r.format->own_bytes) {
-		int error;
-		bool read = true, keep = r.format->own_bytes || (r.bytes != nullptr && r.column != nullptr);
-		if (r.bytes != nullptr)
-			s->sheet = *r.bytes;
-		else if (!(read = read_file_bytes(r.sources[0].arg, &s->sheet, r.threads, &error)))
-			s->input.problems.push_back({PROBLEM_FILE, r.sources[0], 0, error, {}});
-		if (read)
-			read_text(keep ? s->sheet : std::move(s->sheet), r.sources, 0, options, &s->input);
-	} else {
+	// A spreadsheet's text is kept to be written back with the answer:
+	// the sheet's, or a caller's that may ask for it after.
+	bool sheet = r.format->own_bytes || (r.bytes != nullptr && r.column != nullptr);
+	read_options options{r.threads, r.column, r.separator, r.format->rows && !r.format->own_bytes, sheet};
+	if (r.bytes != nullptr)
+		read_text(*r.bytes, r.sources, 0, options, &s->input);
+	else
 		s->input = read_codes(r.sources, options);
-	}
 	memory_release();
 	report_problems(s->input.problems, r.column, r.format->rows, r.err);
 	s->outcome.trouble = !s->input.problems.empty();

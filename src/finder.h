@@ -67,7 +67,6 @@ finder_outcome finder_run(const finder_request &r);
 struct finder_search {
 	const finder_request *request;
 	read_result input;
-	std::string sheet;                  // the source's bytes, where the format writes them back
 	std::vector<std::uint32_t> of_read;
 	find_keys keys;
 	std::size_t read;                   // codes read, repeats counted

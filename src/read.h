@@ -6,9 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "sheet.h"
 
 // Where codes come from: a code, or a file of them ("-" for standard
 // input) where file is set; read in the order given.
@@ -22,6 +23,7 @@ struct read_options {
 	const char *column; // the files' CSV column: a number from 1, or a header's name; null for lines
 	char separator;     // the CSV separator, or 0 to find it
 	bool rows;          // whether to keep a read_row for each row
+	bool sheet;         // whether to keep a file's text, form and records, to write it back
 };
 
 enum read_problem_kind {
@@ -50,7 +52,17 @@ struct read_row {
 	std::size_t row;      // as in messages, or an operand's number among the operands
 	read_status status;
 	std::uint64_t key;    // the code's, where status is READ_CODE
-	std::string text;     // as read, blanks and all; cut past READ_TEXT_MAX bytes
+	std::string text;     // as read, blanks and all; cut past SHAPE_TEXT_MAX bytes
+};
+
+// A record of a spreadsheet with something in it, where it lies in the
+// decoded text, its line end included: how many cells it has, and what
+// its column's cell is.
+struct read_record {
+	std::size_t from, to;
+	std::size_t cells;
+	read_status status;
+	bool unclosed;        // its quoted cell is never closed
 };
 
 // Where the codes read from code on came from: source's rows from row
@@ -67,72 +79,30 @@ struct read_result {
 	std::size_t meant;                   // lines and cells meant as codes
 	std::vector<read_problem> problems;  // in the order met
 	std::vector<read_row> rows;          // where options.rows asks for them
+	// Where options.sheet asks for them, of a spreadsheet read whole:
+	std::string text;                    // decoded
+	sheet_form form;
+	std::vector<read_record> records;    // in order, a code's in the order of keys
 };
-
-// Longer invalid lines are cut in an echo, which ends in "..." then.
-constexpr std::size_t READ_ECHO_MAX = 40;
-
-// Longer texts are cut in a row's text, which ends in "..." then.
-constexpr std::size_t READ_TEXT_MAX = 256;
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options);
 
 // The source and row of the code-th code read, as messages give them.
 void read_where(const read_result &r, std::size_t code, std::uint32_t *source, std::size_t *row);
 
-// How a file's text was stored, which decoding undid.
-enum read_encoding { ENCODING_UTF8, ENCODING_UTF8_BOM, ENCODING_UTF16LE, ENCODING_UTF16BE };
-
-// The text as UTF-8 without a byte-order mark or a final Ctrl-Z, as a
-// file of codes is read; returns how it was stored.
-read_encoding read_decode(std::string *data);
-
-// Whether data, a file's bytes, is UTF-16 that ends in half a character.
-bool read_half(const std::string &data);
-
 // What a cell read from a column is, blanks around it aside: a code
 // (its key in *key), empty, or invalid.
 read_status read_cell(const char *s, std::size_t n, std::uint64_t *key);
 
-// The index from 0 of the column that column gives by number, or names
-// in the header record at *text: the cell that equals it, blanks around
-// either aside, else the one that does but for the case of ASCII
-// letters; *text is then moved past the header. -1 where the header has
-// none, -2 where several match but for case. Where cells is given, it
-// holds the header's cells, or those several.
-long read_find_column(const char *column, const char **text, const char *end, char separator,
-	std::vector<std::string> *cells = nullptr);
-
-// The bytes after a byte-order mark in which a NUL makes a file no text.
-constexpr std::size_t READ_LOOK = 4096;
-
-// Whether data, a file's bytes, is no text: a spreadsheet's own file (a
-// ZIP, as .xlsx and .ods are, an OLE2 file, as .xls is), a PDF, or a NUL
-// in its first 4 KB, but for UTF-16 with its byte-order mark.
-bool read_binary(const std::string &data);
-
-// Reads up to size bytes of f into data from where it stands, as fread
-// does, *got of them: a large regular file in sections on up to threads
-// threads at once, each copying from the system's cache and touching its
-// own new pages. False, with errno set, where reading failed.
-bool read_sections(std::FILE *f, char *data, std::size_t size, int threads, std::size_t *got);
-
-// The bytes of the file at path, or of standard input for "-"; false,
-// with *error an errno, where it could not be read.
-bool read_file_bytes(const char *path, std::string *data, int threads, int *error);
-
-// The number that a column given by number is, blanks around it aside;
-// -1 where it is a name. A number of ten digits or more is taken for a
-// name, which no header has.
-long read_column_number(const char *column);
-
-// The cells of the first record of data as CSV, decoded as a file is,
-// with separator or, where it is 0, the one found; each without the
-// blanks around it, as a column's name is matched.
-std::vector<std::string> read_header(std::string data, char separator);
-
 // Reads data as the text of a file that sources[source] names, into *r.
 void read_text(std::string data, const std::vector<read_source> &sources, std::uint32_t source,
 	read_options options, read_result *r);
+
+// After a file's first invalid code since problems[first], a line that
+// says what the slip seems to be where it is plain (read_hint.cpp): a
+// spreadsheet read without a column, given its first record's cells,
+// or its header read as a row by a column's number.
+void read_hint(const read_source &source, std::uint32_t index, const std::vector<std::string> &cells,
+	const char *column, std::size_t first, std::size_t first_at, read_result *r);
 
 #endif

@@ -22,7 +22,7 @@ std::string report_why(const read_problem &p, const char *column)
 		return std::strerror(p.error);
 	if (p.kind == PROBLEM_BINARY)
 		return "not a text file (a spreadsheet's own file? save it as CSV)";
-	long number = read_column_number(column);
+	long number = sheet_column_number(column);
 	if (number > 0)
 		return "no column " + std::to_string(number) + (p.echo.empty() ? "" : "; it has " + p.echo);
 	if (p.error != 0)

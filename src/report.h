@@ -141,15 +141,15 @@ constexpr std::size_t REPORT_SHEET_ROWS = 1 << 20;
 // where csv is set.
 void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, bool csv, report_sink sink);
 
-// The spreadsheet's own text, data as read (report_sheet.cpp): each
-// record as it was, padded to the widest record's width, and after its cells
+// The spreadsheet's own text, as read with its form and records
+// (report_sheet.cpp): each record as it was, padded to the widest record's width, and after its cells
 // "status,seed,entry,second,seconds,batch,made,first_row,suggest,places"
 // (under a header row named so where column is a name), in its
 // separator, line ends and encoding; a record with nothing in it as it
 // was. A code's place is its batch's, else its lowest seed's, the others
 // in places as "SEED:ENTRY"; its second the latest in the window, and
 // seconds how many it holds.
-void report_sheet(std::string data, const char *column, char separator, const report_input &in,
-	const std::vector<find_place> &places, const window_seconds &when, report_sink sink);
+void report_sheet(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
+	report_sink sink);
 
 #endif

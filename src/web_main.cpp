@@ -21,6 +21,7 @@
 #include "batch.h"
 #include "read.h"
 #include "report.h"
+#include "sheet.h"
 #include "timestamp.h"
 #include "window.h"
 
@@ -155,7 +156,7 @@ const char *web_overlaps(double second, double end)
 const char *web_header(const char *text, int size)
 {
 	answer = "[";
-	for (const std::string &cell : read_header(std::string(text, static_cast<std::size_t>(size)), 0)) {
+	for (const std::string &cell : sheet_header(std::string(text, static_cast<std::size_t>(size)), 0)) {
 		if (answer.size() > 1)
 			answer += ',';
 		json_put(&answer, cell);

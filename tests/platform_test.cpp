@@ -20,6 +20,7 @@
 #include "platform.h"
 #include "pool.h"
 #include "read.h"
+#include "sections.h"
 
 TEST(Platform, EveryTaskRunsOnce)
 {
@@ -58,7 +59,7 @@ TEST(Platform, ReadsAFileInSectionsAsOneRead)
 		ASSERT_EQ(std::fseek(f, SKIP, SEEK_SET), 0);
 		std::string data(SIZE, '\0');
 		std::size_t got = 0;
-		ASSERT_TRUE(read_sections(f, &data[0], data.size(), threads, &got)) << threads << " threads";
+		ASSERT_TRUE(sections_read(f, &data[0], data.size(), threads, &got)) << threads << " threads";
 		ASSERT_EQ(got, SIZE - SKIP) << threads << " threads";
 		EXPECT_TRUE(data.compare(0, got, text, SKIP, got) == 0) << threads << " threads";
 		char c;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "read.h"
+#include "shape.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	for (std::size_t i = 0; i < r.problems.size(); i++) {
 		require(r.problems[i].error == 0 && r.problems[i].row > 0);
 		require(i == 0 || r.problems[i - 1].row < r.problems[i].row);
-		require(r.problems[i].echo.size() <= 4 * READ_ECHO_MAX + 3);
+		require(r.problems[i].echo.size() <= 4 * SHAPE_ECHO_MAX + 3);
 	}
 	check_model(text, r);
 	return 0;

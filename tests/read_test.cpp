@@ -1,0 +1,127 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "code.h"
+#include "encoding.h"
+#include "read.h"
+#include "sheet.h"
+
+namespace {
+
+std::string utf16le(const std::string &ascii)
+{
+	std::string out = "\xFF\xFE";
+	for (char c : ascii)
+		out += std::string{c, '\0'};
+	return out;
+}
+
+}
+
+TEST(Read, TellsEveryEncodingOnce)
+{
+	const std::string nul_late = std::string(4096, 'A') + std::string(1, '\0');
+	struct {
+		std::string bytes;
+		encoding_kind kind;
+		std::string text; // decoded
+	} cases[] = {
+		{"AB\r\n", ENCODING_UTF8, "AB\r\n"},
+		{"\xEF\xBB\xBF" "AB\n\x1A", ENCODING_UTF8_BOM, "AB\n"},
+		{utf16le("A\n"), ENCODING_UTF16LE, "A\n"},
+		{std::string("\xFE\xFF\0A\0\n", 6), ENCODING_UTF16BE, "A\n"},
+		// U+1F600 as a surrogate pair, then a high surrogate alone, kept.
+		{std::string("\xFF\xFE\x3D\xD8\x00\xDE\x3D\xD8\x41\x00", 10), ENCODING_UTF16LE, "\xF0\x9F\x98\x80\xED\xA0\xBD" "A"},
+		{"PK\x03\x04rest", ENCODING_NONE, ""},
+		{"\xEF\xBB\xBF%PDF-1.7", ENCODING_NONE, ""},
+		{std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), ENCODING_NONE, ""},
+		{std::string("AB\0CD", 5), ENCODING_NONE, ""},
+		{nul_late, ENCODING_UTF8, nul_late},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.bytes.substr(0, 12));
+		encoding_kind kind = encoding_of(c.bytes);
+		EXPECT_EQ(kind, c.kind);
+		if (kind == ENCODING_NONE)
+			continue;
+		std::string text = c.bytes;
+		encoding_decode(&text, kind);
+		EXPECT_EQ(text, c.text);
+		// Written back with its mark, as the spreadsheet's answer is.
+		if (c.bytes.back() != '\x1A') {
+			EXPECT_EQ(encoding_encode((kind == ENCODING_UTF8 ? "" : "\xEF\xBB\xBF") + text, kind), c.bytes);
+		}
+	}
+	EXPECT_TRUE(encoding_half(utf16le("AB") + "\x41", ENCODING_UTF16LE));
+	EXPECT_FALSE(encoding_half(utf16le("AB"), ENCODING_UTF16LE));
+	EXPECT_FALSE(encoding_half("ABC", ENCODING_UTF8));
+}
+
+TEST(Read, FindsTheColumnByNumberOrName)
+{
+	const std::string header = "Voucher; Code ;name;NAME\nrow\n";
+	struct {
+		const char *column;
+		long index;
+		bool past_header;
+		std::vector<std::string> cells;
+	} cases[] = {
+		{"code", 1, true, {"Voucher", " Code ", "name", "NAME"}}, // but for case and blanks
+		{" Code", 1, true, {"Voucher", " Code ", "name", "NAME"}},
+		{"name", 2, true, {"Voucher", " Code ", "name", "NAME"}}, // exact wins over case
+		{"Name", -2, true, {"name", "NAME"}},                     // only those alike named
+		{"codes", -1, true, {"Voucher", " Code ", "name", "NAME"}},
+		{"3", 2, false, {}},
+		{" 12 ", 11, false, {}},
+		{"1234567890", -1, true, {"Voucher", " Code ", "name", "NAME"}}, // ten digits: a name
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.column);
+		const char *text = header.data();
+		std::vector<std::string> cells;
+		EXPECT_EQ(sheet_find_column(c.column, &text, header.data() + header.size(), ';', &cells), c.index);
+		EXPECT_EQ(text, header.data() + (c.past_header ? header.find("row") : 0));
+		EXPECT_EQ(cells, c.cells);
+	}
+}
+
+TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
+{
+	// Some 8 MB of records, each with a quoted note over two lines, so
+	// that pieces are cut inside a record; every seventh code is none.
+	std::string text;
+	std::vector<std::uint64_t> keys;
+	std::vector<std::size_t> starts, invalid_rows;
+	for (std::uint32_t i = 0; text.size() < (8u << 20); i++) {
+		starts.push_back(text.size());
+		char symbols[LINE_LENGTH];
+		std::uint64_t key = code_at(i);
+		code_text(key, symbols);
+		std::string code(symbols, LINE_LENGTH);
+		if (i % 7 == 3) {
+			code = "no code";
+			invalid_rows.push_back(i + 1);
+		} else {
+			keys.push_back(key);
+		}
+		text += "\"a note, \"\"quoted\"\"\nover two lines\"," + code + "\r\n";
+	}
+	std::vector<read_source> sources = {{"notes.csv", true}};
+	for (int threads : {1, 8}) {
+		SCOPED_TRACE(threads);
+		read_result r{};
+		read_text(text, sources, 0, {threads, "2", ',', false, true}, &r);
+		EXPECT_EQ(r.keys, keys);
+		ASSERT_EQ(r.problems.size(), invalid_rows.size());
+		for (std::size_t i = 0; i < invalid_rows.size(); i++)
+			EXPECT_EQ(r.problems[i].row, invalid_rows[i]);
+		ASSERT_EQ(r.records.size(), starts.size());
+		for (std::size_t i = 0; i < starts.size(); i++)
+			ASSERT_EQ(r.records[i].from, starts[i]) << "record " << i;
+		EXPECT_EQ(r.form.width, 2u);
+		EXPECT_EQ(r.text, text);
+	}
+}
