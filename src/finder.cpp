@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "memory.h"
-#include "typos.h"
+#include "slips.h"
 #include "window.h"
 
 namespace {
@@ -50,7 +50,7 @@ const find_method *way_of(const finder_search &s)
 
 report_input input_of(const finder_search &s)
 {
-	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.typos, &batches_of(*s.request)};
+	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.slips, &batches_of(*s.request)};
 }
 
 // The codes not found, on err where the format's rows do not show them,
@@ -58,7 +58,7 @@ report_input input_of(const finder_search &s)
 bool missing(finder_search *s, bool said)
 {
 	const batch_set &batches = batches_of(*s->request);
-	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.typos, s->request->threads,
+	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.slips, s->request->threads,
 		said ? s->request->err : nullptr);
 	return none || batch_others(batches, s->places);
 }
@@ -83,8 +83,8 @@ void write_text(finder_search *s)
 			report_places(*part, when, batches, r.threads, r.out);
 		});
 	too_many(*s, lines, "lines");
-	s->kept.typos = typos_find(s->keys.keys, found, r.window, batches, r.threads);
-	bool none = report_missing(s->keys, s->read, found, s->kept.typos, r.threads, r.err);
+	s->kept.slips = slips_find(s->keys.keys, found, r.window, batches, r.threads);
+	bool none = report_missing(s->keys, s->read, found, s->kept.slips, r.threads, r.err);
 	report_repeats(s->keys, s->input, r.sources, r.threads, r.err);
 	s->outcome.missing |= none || other;
 }

@@ -80,10 +80,10 @@ void lines_in_chunks(std::size_t n, int threads, const std::function<void(std::s
 	const lines_emit &emit)
 {
 	std::size_t chunks = (n + LINES_CHUNK - 1) / LINES_CHUNK;
-	auto batch = static_cast<std::size_t>(threads);
-	std::vector<std::string> text(std::min(batch, chunks));
-	for (std::size_t first = 0; first < chunks; first += batch) {
-		std::size_t count = std::min(batch, chunks - first);
+	auto wave = static_cast<std::size_t>(threads);
+	std::vector<std::string> text(std::min(wave, chunks));
+	for (std::size_t first = 0; first < chunks; first += wave) {
+		std::size_t count = std::min(wave, chunks - first);
 		pool_run(threads, static_cast<int>(count), [&](int c) {
 			// Written on the thread's own: the strings side by side share
 			// lines of cache, which every line written would pass between

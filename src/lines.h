@@ -62,8 +62,8 @@ using lines_sink = void (*)(const char *data, std::size_t size);
 using lines_emit = std::function<void(const std::string &)>;
 
 // The text of put(i, text) for every i from 0 to n - 1, made in chunks
-// of LINES_CHUNK on up to threads threads, a batch of chunks at a time,
-// each batch's chunks given to emit in order as soon as they are done: a
+// of LINES_CHUNK on up to threads threads, a wave of chunks at a time,
+// each wave's chunks given to emit in order as soon as they are done: a
 // million lines are never all held at once.
 void lines_in_chunks(std::size_t n, int threads, const std::function<void(std::size_t, std::string *)> &put,
 	const lines_emit &emit);

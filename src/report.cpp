@@ -117,15 +117,15 @@ report_found report_keep(std::vector<find_place> *places, const std::vector<std:
 	batch_keep(batches, keys, places);
 	report_found r{window_keep_places(places, w, threads, &batches), find_marks(keys.size(), threads), {}};
 	find_mark(*places, r.found.get(), threads);
-	r.typos = typos_find(keys, r.found.get(), w, batches, threads);
+	r.slips = slips_find(keys, r.found.get(), w, batches, threads);
 	return r;
 }
 
-void report_put_slips(std::string *out, const std::vector<typo> &typos, std::size_t k)
+void report_put_slips(std::string *out, const std::vector<slip> &slips, std::size_t k)
 {
-	auto slips = typos_for(typos, static_cast<std::uint32_t>(k));
-	for (auto t = slips.first; t != slips.second; t++) {
-		if (t != slips.first)
+	auto own = slips_for(slips, static_cast<std::uint32_t>(k));
+	for (auto t = own.first; t != own.second; t++) {
+		if (t != own.first)
 			*out += ' ';
 		lines_put_code(out, t->suggest);
 	}
@@ -186,7 +186,7 @@ std::unique_ptr<std::uint32_t[]> missing_by_order(const find_keys &keys, std::si
 }
 
 bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found,
-	const std::vector<typo> &typos, int threads, report_sink sink)
+	const std::vector<slip> &slips, int threads, report_sink sink)
 {
 	// Every code of every list, say, leaves none: where each code read
 	// came (130 MB there) would be found for nothing.
@@ -204,16 +204,16 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<b
 			return;
 		constexpr char NOT_FOUND[] = ": not found";
 		std::uint32_t k = by_order[i];
-		auto slips = typos_for(typos, k);
-		std::size_t n = static_cast<std::size_t>(slips.second - slips.first);
+		auto own = slips_for(slips, k);
+		std::size_t n = static_cast<std::size_t>(own.second - own.first);
 		char *at = diag_prefix(lines_room(text, diag_prefix_size() + LINE_LENGTH + sizeof NOT_FOUND +
 			sizeof " (did you mean ?)" + n * (LINE_LENGTH + sizeof " or ")));
 		at = lines_code(at, keys.keys[k]);
 		std::memcpy(at, NOT_FOUND, sizeof NOT_FOUND - 1);
 		at += sizeof NOT_FOUND - 1;
-		for (auto t = slips.first; t != slips.second; t++) {
+		for (auto t = own.first; t != own.second; t++) {
 			// "A", "A or B", "A, B or C".
-			const char *before = t == slips.first ? " (did you mean " : t + 1 == slips.second ? " or " : ", ";
+			const char *before = t == own.first ? " (did you mean " : t + 1 == own.second ? " or " : ", ";
 			at = std::copy(before, before + std::strlen(before), at);
 			at = lines_code(at, t->suggest);
 		}

@@ -16,7 +16,7 @@
 #include "lines.h"
 #include "overlap.h"
 #include "read.h"
-#include "typos.h"
+#include "slips.h"
 #include "window.h"
 
 // Where a report's text goes, a piece at a time, in order: output_put
@@ -49,10 +49,10 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 
 // "program: code: not found", in diag's shape, for each key not marked in
 // found, in the order in which the codes first came among the codes
-// read, with " (did you mean CODE?)" where typos, by key index, has
+// read, with " (did you mean CODE?)" where slips, by key index, has
 // codes a slip away from it. Whether there were any.
 bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<bool> *found,
-	const std::vector<typo> &typos, int threads, report_sink sink);
+	const std::vector<slip> &slips, int threads, report_sink sink);
 
 // How report_where names a place: as a message does; as a cell does,
 // the row alone where there is one source; or as the row cell does, the
@@ -64,9 +64,9 @@ enum report_naming { WHERE_MESSAGE, WHERE_CELL, WHERE_ROW };
 std::string report_where(const read_result &read, const std::vector<read_source> &sources, std::size_t code,
 	report_naming naming);
 
-// The codes a slip away from key k, by typos, joined by a space, at the
+// The codes a slip away from key k, by slips, joined by a space, at the
 // end of *out: a cell of the rows for spreadsheets.
-void report_put_slips(std::string *out, const std::vector<typo> &typos, std::size_t k);
+void report_put_slips(std::string *out, const std::vector<slip> &slips, std::size_t k);
 
 // "program: code: read 3 times (first FILE:ROW)" for each code read more
 // than once, in the order in which they first came, made on up to
@@ -81,7 +81,7 @@ void report_repeats(const find_keys &keys, const read_result &read, const std::v
 struct report_found {
 	window_seconds when;
 	std::unique_ptr<std::atomic<bool>[]> found;
-	std::vector<typo> typos;
+	std::vector<slip> slips;
 };
 report_found report_keep(std::vector<find_place> *places, const std::vector<std::uint64_t> &keys,
 	const batch_set &batches, const timestamp_window &w, int threads);
@@ -100,7 +100,7 @@ struct report_input {
 	const std::vector<read_source> *sources;
 	const find_keys *keys;
 	const std::vector<std::uint32_t> *of_read;
-	const std::vector<typo> *typos;
+	const std::vector<slip> *slips;
 	const batch_set *batches;
 };
 

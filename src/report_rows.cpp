@@ -91,7 +91,7 @@ void put_back(std::string *text, const rows_of &c, std::size_t code, std::size_t
 	}
 	*text += ',';
 	if (code != SIZE_MAX)
-		report_put_slips(text, *c.in->typos, k);
+		report_put_slips(text, *c.in->slips, k);
 	if (c.batches) {
 		*text += ',';
 		if (own != nullptr) {

@@ -1353,12 +1353,12 @@ def shop_fixture(d):
     only_other = next(x for x in formula_list(25844) if x not in b)
     elsewhere = formula_list(12345)[7]
     # A slip of a batch's code that makes no code of any batch or of seed 25844's.
-    typo = next(t for t in sorted(slips_of(a[4]) | slips_of(a[5])) if t not in a + b + c)
+    slipped = next(t for t in sorted(slips_of(a[4]) | slips_of(a[5])) if t not in a + b + c)
     fake = b"QQQQ7777ZZZZ"
     rows = [
         (a[0], "found", 0), (a[1].lower(), "found", 0), (a[2][:4] + b"-" + a[2][4:8] + b"-" + a[2][8:], "found", 0),
         (b[0], "found", 1), (shared, "found", 1), (b[499], "found", 1), (c[0], "found", 2), (c[250], "found", 2),
-        (only_other, "other list", 25844), (elsewhere, "other list", 12345), (typo, "not found", None),
+        (only_other, "other list", 25844), (elsewhere, "other list", 12345), (slipped, "not found", None),
         (fake, "not found", None), (b"", "empty", None), (b"AB-12", "invalid", None), (a[0], "found", 0),
         (b"  " + c[0] + b" ", "found", 2), (a[0], "found", 0),
     ]
@@ -1369,10 +1369,10 @@ def shop_fixture(d):
         "%02d.12.2026;%s;20,00\r\n" % (i % 28 + 1, r[0].decode()) for i, r in enumerate(rows))
     with open(os.path.join(d, "einloesungen.csv"), "wb") as f:
         f.write(text.encode())
-    return batches, rows, end, typo
+    return batches, rows, end, slipped
 
 
-def shop_answers(batches, rows, end, typo):
+def shop_answers(batches, rows, end, slipped):
     """What the answer says of each of the shop's rows, from the formula's
     lists: its row, code (empty for no code), status, and where found its
     seed, entry and second as strings, where it was first read, the codes
@@ -1392,7 +1392,7 @@ def shop_answers(batches, rows, end, typo):
             "entry": str(formula_list(seed).index(code) + 1) if seed is not None else "",
             "second": utc(own[0][2] if own else seed_second(seed, end)).decode() if seed is not None else "",
             "first_row": before,
-            "suggest": " ".join(sorted(x.decode() for x in slips_of(typo) & ours)) if cell == typo else "",
+            "suggest": " ".join(sorted(x.decode() for x in slips_of(slipped) & ours)) if cell == slipped else "",
             "batch": owner if state == "found" else None})
     return out
 
@@ -1405,7 +1405,7 @@ def test_find_batches():
     import csv
     import io
     with tempfile.TemporaryDirectory() as d:
-        batches, rows, end, typo = shop_fixture(d)
+        batches, rows, end, slipped = shop_fixture(d)
         shop = ["-b", "@%d" % end, "-r", "batches/gutscheine-*.txt", "-c", "Gutscheincode"]
 
         def second(seed):
@@ -1417,7 +1417,7 @@ def test_find_batches():
             got = list(csv.reader(io.StringIO(out.decode(), newline="")))
             want = [["source", "row", "text", "code", "status", "seed", "entry", "second", "first_row", "suggest",
                      "batch", "made"]]
-            for (cell, _, _), w in zip(rows, shop_answers(batches, rows, end, typo)):
+            for (cell, _, _), w in zip(rows, shop_answers(batches, rows, end, slipped)):
                 b = w["batch"]
                 want.append(["einloesungen.csv", w["row"], cell.decode()] + [w[k] for k in (
                     "code", "status", "seed", "entry", "second", "first_row", "suggest")] +
@@ -1435,7 +1435,7 @@ def test_find_batches():
             records = list(csv.reader(io.StringIO(sent.decode("utf-8-sig"), newline=""), delimiter=";"))
             want = [records[0] + ["status", "seed", "entry", "second", "seconds", "batch", "made", "first_row",
                                   "suggest", "places"]]
-            for w, record in zip(shop_answers(batches, rows, end, typo), records[1:]):
+            for w, record in zip(shop_answers(batches, rows, end, slipped), records[1:]):
                 b = w["batch"]
                 want.append(record + [w[k] for k in ("status", "seed", "entry", "second")] +
                             ["1" if w["seed"] else "", batches[b][0] if b is not None else "",
@@ -1462,8 +1462,8 @@ def test_find_batches():
                                                            second(owner)))
             got = out.replace(b"\r\n", b"\n").splitlines()
             want_err = (invalid(b"AB-12", b"einloesungen.csv:15: ")
-                        + b"randlist-find: %s: not found (did you mean %s?)\n" % (typo, b" or ".join(
-                            sorted(x for x in slips_of(typo) if any(x in formula_list(bt[1]) for bt in batches))))
+                        + b"randlist-find: %s: not found (did you mean %s?)\n" % (slipped, b" or ".join(
+                            sorted(x for x in slips_of(slipped) if any(x in formula_list(bt[1]) for bt in batches))))
                         + b"randlist-find: QQQQ7777ZZZZ: not found\n"
                         + b"randlist-find: %s: read 3 times (first einloesungen.csv:2)\n" % rows[0][0]
                         + b"randlist-find: %s: read 2 times (first einloesungen.csv:8)\n" % rows[6][0])

@@ -11,7 +11,7 @@
 
 #include "code.h"
 #include "find.h"
-#include "typos.h"
+#include "slips.h"
 #include "overlap.h"
 #include "random.h"
 #include "tune.h"
@@ -548,7 +548,7 @@ TEST(Find, SlipsOfACode)
 		if (code[i] != code[i + 1])
 			want.push_back(code.substr(0, i) + code[i + 1] + code[i] + code.substr(i + 2));
 	std::vector<std::uint64_t> slips;
-	typos_of(code_key(code.data()), &slips);
+	slips_of(code_key(code.data()), &slips);
 	std::vector<std::string> got;
 	for (std::uint64_t k : slips) {
 		char text[LINE_LENGTH];
@@ -572,15 +572,15 @@ TEST(Find, OffersTheCodesASlipAwayThatAreFound)
 	std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[keys.size()]);
 	for (std::size_t i = 0; i < keys.size(); i++)
 		found[i] = keys[i] == code_key("2FYPZPDTACLK");
-	std::vector<typo> got = typos_find(keys, found.get(), {false, 0, 0, false, false}, {}, 2);
+	std::vector<slip> got = slips_find(keys, found.get(), {false, 0, 0, false, false}, {}, 2);
 	ASSERT_EQ(got.size(), 2u);
-	for (const typo &t : got) {
+	for (const slip &t : got) {
 		EXPECT_EQ(t.suggest, code_key("2FYPZPDTACLK"));
 		EXPECT_NE(keys[t.key_index], code_key("ZZZZZZZZZZZ0"));
 	}
 	EXPECT_LT(got[0].key_index, got[1].key_index);
 	// Seed 0's second only where the window holds no second of seed 0.
-	EXPECT_TRUE(typos_find(keys, found.get(), {true, 1, 65535, false, false}, {}, 2).empty());
+	EXPECT_TRUE(slips_find(keys, found.get(), {true, 1, 65535, false, false}, {}, 2).empty());
 }
 
 TEST(Find, OffersEverySlipThatTheListsHold)
@@ -600,7 +600,7 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 	add_random(&from, from.size() + 200, 11);
 	std::vector<std::uint64_t> keys;
 	for (const std::string &c : from)
-		typos_of(code_key(c.data()), &keys);
+		slips_of(code_key(c.data()), &keys);
 	std::sort(keys.begin(), keys.end());
 	keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 	auto text = [](std::uint64_t k) {
@@ -612,7 +612,7 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 	for (std::uint64_t k : keys) {
 		asked.push_back(text(k));
 		std::vector<std::uint64_t> slips;
-		typos_of(k, &slips);
+		slips_of(k, &slips);
 		for (std::uint64_t s : slips)
 			asked.push_back(text(s));
 	}
@@ -626,7 +626,7 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 	for (std::size_t i = 0; i < keys.size(); i++) {
 		found[i] = held(keys[i]);
 		std::vector<std::uint64_t> slips;
-		typos_of(keys[i], &slips);
+		slips_of(keys[i], &slips);
 		std::sort(slips.begin(), slips.end());
 		for (std::uint64_t s : slips)
 			if (!found[i] && held(s))
@@ -636,7 +636,7 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 	for (std::size_t n : {keys.size(), std::size_t{400}}) {
 		std::vector<std::uint64_t> some(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
 		std::vector<std::pair<std::uint32_t, std::uint64_t>> got, some_want;
-		for (const typo &t : typos_find(some, found.get(), {false, 0, 0, false, false}, {}, 3))
+		for (const slip &t : slips_find(some, found.get(), {false, 0, 0, false, false}, {}, 3))
 			got.emplace_back(t.key_index, t.suggest);
 		for (const auto &w : want)
 			if (w.first < n)

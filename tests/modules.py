@@ -19,10 +19,10 @@ import sys
 # drop repeats, choose a way, search, keep a batch's places, the window,
 # the marks, the slips, the report.
 STEPS = ["read_codes", "read_text", "find_unique", "find_choose", "find_all", "find_solve_part", "find_pass_part",
-         "batch_keep", "window_keep_places", "find_marks", "find_mark", "typos_find", "report_keep", "report_rows",
+         "batch_keep", "window_keep_places", "find_marks", "find_mark", "slips_find", "report_keep", "report_rows",
          "report_sheet", "report_summary", "report_places", "report_missing", "report_repeats", "report_problems"]
 # The modules that the steps are, which may use one another; and the finder.
-PIPELINE = {"read", "find", "pass", "unique", "solve", "batch", "window", "typos", "report", "finder"}
+PIPELINE = {"read", "find", "pass", "unique", "solve", "batch", "window", "slips", "report", "finder"}
 
 INCLUDE = re.compile(r'^#include "([^"]+)\.h"', re.M)
 

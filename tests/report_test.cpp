@@ -46,9 +46,9 @@ TEST(Report, RowsPastFourBillion)
 	window_seconds when = window_keep_places(&places, {false, 0, 0, false, false}, 1);
 	written.clear();
 	std::vector<read_source> sources = {{"big.txt", true}};
-	std::vector<typo> typos;
+	std::vector<slip> slips;
 	batch_set batches;
-	report_counts n = report_rows({&r, &sources, &keys, &of_read, &typos, &batches}, places, when, 1, keep);
+	report_counts n = report_rows({&r, &sources, &keys, &of_read, &slips, &batches}, places, when, 1, keep);
 	EXPECT_EQ(written, "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
 			   "big.txt,4294967297,AB-12,,invalid,,,,,\r\n"
 			   "big.txt,4294967298,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n");
@@ -67,10 +67,10 @@ TEST(Report, SlipsJoinedInWords)
 	find_keys keys = find_unique(&read, 1);
 	std::atomic<bool> found[4] = {};
 	auto key = [](const char *c) { return code_key(c); };
-	std::vector<typo> typos = {{1, key("AAAAAAAAAAAA")}, {2, key("AAAAAAAAAAAA")}, {2, key("BBBBBBBBBBBB")},
+	std::vector<slip> slips = {{1, key("AAAAAAAAAAAA")}, {2, key("AAAAAAAAAAAA")}, {2, key("BBBBBBBBBBBB")},
 		{3, key("AAAAAAAAAAAA")}, {3, key("BBBBBBBBBBBB")}, {3, key("CCCCCCCCCCCC")}};
 	written.clear();
-	EXPECT_TRUE(report_missing(keys, 4, found, typos, 1, keep));
+	EXPECT_TRUE(report_missing(keys, 4, found, slips, 1, keep));
 	EXPECT_EQ(written, "randlist-find: ZZZZZZZZZZZ0: not found\n"
 			   "randlist-find: ZZZZZZZZZZZ1: not found (did you mean AAAAAAAAAAAA?)\n"
 			   "randlist-find: ZZZZZZZZZZZ2: not found (did you mean AAAAAAAAAAAA or BBBBBBBBBBBB?)\n"

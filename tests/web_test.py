@@ -496,7 +496,7 @@ def check_batches(driver, d):
     each record."""
     import csv
     import io
-    batches, rows, end, typo = e2e.shop_fixture(d)
+    batches, rows, end, slipped = e2e.shop_fixture(d)
     driver.execute_script("document.getElementById('to').value = '@%d'" % end)
     driver.find_element(By.ID, "batches").send_keys("\n".join(os.path.join(d, b[0]) for b in batches))
     names = [os.path.basename(b[0]) for b in batches]
@@ -508,7 +508,7 @@ def check_batches(driver, d):
     want = [(w["row"], w["code"] or (cell.decode().strip() if w["status"] == "invalid" else ""), words[w["status"]],
              w["seed"], w["entry"], w["second"], w["first_row"], w["suggest"],
              names[w["batch"]] if w["batch"] is not None else "")
-            for (cell, _, _), w in zip(rows, e2e.shop_answers(batches, rows, end, typo))]
+            for (cell, _, _), w in zip(rows, e2e.shop_answers(batches, rows, end, slipped))]
     got = answers(driver, 9)
     if got != want:
         bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), 0)

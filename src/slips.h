@@ -1,8 +1,8 @@
 // Codes a slip away from a code not found: a symbol read as one that
 // looks like it, or two neighbours swapped, offered where the search
 // finds them.
-#ifndef TYPOS_H
-#define TYPOS_H
+#ifndef SLIPS_H
+#define SLIPS_H
 
 #include <atomic>
 #include <cstdint>
@@ -16,24 +16,24 @@
 // Appends the keys one slip from key: each symbol as each of its
 // look-alikes (O 0 Q D, I 1 L, S 5, B 8, Z 2, G 6, U V), and each pair of
 // unlike neighbours swapped.
-void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out);
+void slips_of(std::uint64_t key, std::vector<std::uint64_t> *out);
 
 // A key not found, and a key one slip from it that is found.
-struct typo {
+struct slip {
 	std::uint32_t key_index;
 	std::uint64_t suggest;
 };
 
-// The typos of key_index among typos (by key_index), in order.
-std::pair<std::vector<typo>::const_iterator, std::vector<typo>::const_iterator> typos_for(
-	const std::vector<typo> &typos, std::uint32_t key_index);
+// The slips of key_index among slips (by key_index), in order.
+std::pair<std::vector<slip>::const_iterator, std::vector<slip>::const_iterator> slips_for(
+	const std::vector<slip> &slips, std::uint32_t key_index);
 
 // For the keys not marked in found, the keys one slip from each that the
 // search finds in window w, by key_index then suggestion, on up to
 // threads threads. Where there are batches, only their codes: a slip is
 // offered as one of the shop's own, whatever the window, as the batch's
 // codes themselves are shown.
-std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
+std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
 	const timestamp_window &w, const batch_set &batches, int threads);
 
 #endif

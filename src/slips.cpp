@@ -1,4 +1,4 @@
-#include "typos.h"
+#include "slips.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -64,14 +64,14 @@ constexpr weights WEIGHTS = make_weights();
 // A slip of a code: its solve_asked, and symbol at as index to, or where
 // to is SWAP, symbols at and at + 1 swapped. Its key is made only where
 // its low bits fit, for one slip in some sixty.
-struct slip {
+struct slip_change {
 	std::uint32_t bits;
 	std::uint8_t at, to;
 };
 
 constexpr std::uint8_t SWAP = 0xFF;
 
-std::uint64_t slip_key(std::uint64_t key, slip s)
+std::uint64_t slip_key(std::uint64_t key, slip_change s)
 {
 	std::uint64_t weight = WEIGHTS.of[s.at], was = key / weight % ALPHABET_SIZE;
 	if (s.to != SWAP)
@@ -81,7 +81,7 @@ std::uint64_t slip_key(std::uint64_t key, slip s)
 	return key + next * weight + was * low - was * weight - next * low;
 }
 
-// f(slip) for each slip of the code whose indices are index and
+// f(slip_change) for each slip of the code whose indices are index and
 // solve_asked bits: a symbol as each of its look-alikes, then each pair
 // of unlike neighbours swapped.
 template <typename F>
@@ -91,13 +91,13 @@ void each_slip(const std::uint32_t *index, std::uint32_t bits, F f)
 		std::uint32_t was = index[i], other = bits & ~(3u << shift_of(i));
 		for (std::uint32_t j = 0; j < ALIKES.n[was]; j++) {
 			std::uint32_t now = ALIKES.of[was][j];
-			f(slip{other | (now & 3) << shift_of(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(now)});
+			f(slip_change{other | (now & 3) << shift_of(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(now)});
 		}
 	}
 	for (int i = 0; i + 1 < LINE_LENGTH; i++) {
 		std::uint32_t a = index[i], b = index[i + 1], other = bits & ~(15u << shift_of(i + 1));
 		if (a != b)
-			f(slip{other | ((b & 3) << 2 | (a & 3)) << shift_of(i + 1), static_cast<std::uint8_t>(i), SWAP});
+			f(slip_change{other | ((b & 3) << 2 | (a & 3)) << shift_of(i + 1), static_cast<std::uint8_t>(i), SWAP});
 	}
 }
 
@@ -188,7 +188,7 @@ void each_table(F f)
 	f(std::integral_constant<int, 3>{});
 }
 
-void slips_of(std::uint64_t key, std::uint32_t key_index, slip_code *c)
+void code_slips(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 {
 	code_indices(key, c->index);
 	c->key = key;
@@ -230,13 +230,13 @@ constexpr shapes make_shapes()
 
 constexpr shapes SHAPES = make_shapes();
 
-// f(slip) for each slip of c whose bits are made.
+// f(slip_change) for each slip of c whose bits are made.
 template <typename F>
 void slips_making(const slip_code &c, std::uint32_t made, F f)
 {
 	std::uint32_t diff = made ^ c.bits, fields = (diff | diff >> 1) & 0x555555;
 	if (fields == 0) {
-		each_slip(c.index, c.bits, [&](slip s) {
+		each_slip(c.index, c.bits, [&](slip_change s) {
 			if (s.bits == made)
 				f(s);
 		});
@@ -248,21 +248,21 @@ void slips_making(const slip_code &c, std::uint32_t made, F f)
 		for (std::uint32_t j = 0; j < ALIKES.n[c.index[p]]; j++) {
 			std::uint32_t now = ALIKES.of[c.index[p]][j];
 			if ((now & 3) == at(made, p))
-				f(slip{made, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(now)});
+				f(slip_change{made, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(now)});
 		}
 	} else if (p + 1 < LINE_LENGTH && at(made, p) == at(c.bits, p + 1) && at(made, p + 1) == at(c.bits, p) &&
 		(diff & ~(15u << shift_of(p + 1))) == 0) {
-		f(slip{made, static_cast<std::uint8_t>(p), SWAP});
+		f(slip_change{made, static_cast<std::uint8_t>(p), SWAP});
 	}
 }
 
 // Solves for the starts with low halves low that make a slip of the
 // code of key_index.
-void solve_fit(std::uint64_t slip, std::uint32_t key_index, std::uint32_t low, solve_high_fn high, near_part *out)
+void solve_fit(std::uint64_t slipped, std::uint32_t key_index, std::uint32_t low, solve_high_fn high, near_part *out)
 {
 	std::uint32_t symbols[LINE_LENGTH];
-	code_indices(slip, symbols);
-	out->asked.push_back(slip);
+	code_indices(slipped, symbols);
+	out->asked.push_back(slipped);
 	out->of.push_back(key_index);
 	high(low, symbols, static_cast<std::uint32_t>(out->asked.size() - 1), &out->places);
 }
@@ -277,7 +277,7 @@ void solve_group(const slip_code &c, std::uint32_t low, solve_high_fn high, near
 	if ((SHAPES.of[t][d / 64] >> d % 64 & 1) == 0)
 		return;
 	slips_making(c, c.bits ^ left_expand(t, d),
-		[&](slip s) { solve_fit(slip_key(c.key, s), c.key_index, low, high, out); });
+		[&](slip_change s) { solve_fit(slip_key(c.key, s), c.key_index, low, high, out); });
 }
 
 // Solves for each slip of a code alone, in the first table: for a few
@@ -287,22 +287,22 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 	const solve_table &t = solve_table_of(0);
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(index, solve_asked(index), [&](slip slip) {
+	each_slip(index, solve_asked(index), [&](slip_change change) {
 		for (std::uint32_t h = 0; h < 4; h++) {
 			std::uint32_t from, to;
-			solve_group_of(t, solve_signature(slip.bits, 0, h), &from, &to);
+			solve_group_of(t, solve_signature(change.bits, 0, h), &from, &to);
 			for (std::uint32_t g = from; g < to; g++) {
 				std::uint32_t low = h << 16 | t.lows[g];
-				if (solve_made(low) == slip.bits)
-					solve_fit(slip_key(key, slip), key_index, low, high, out);
+				if (solve_made(low) == change.bits)
+					solve_fit(slip_key(key, change), key_index, low, high, out);
 			}
 		}
 	});
 }
 
-// Solves for the slips of a batch of codes: each table looked up once a
+// Solves for the slips of a round of codes: each table looked up once a
 // code for all the slips that leave its symbols alone, sixteen look-ups
-// for some twenty slips rather than eighty, the batch's fetched first so
+// for some twenty slips rather than eighty, the round's fetched first so
 // that the waits overlap.
 void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 {
@@ -336,8 +336,8 @@ void solve_slips(slip_code *codes, int n, solve_high_fn high, near_part *out)
 void solve_share(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found, std::size_t first,
 	std::size_t end, bool shared, solve_high_fn high, near_part *out)
 {
-	constexpr int BATCH = 16;
-	slip_code codes[BATCH];
+	constexpr int ROUND = 16;
+	slip_code codes[ROUND];
 	int n = 0;
 	for (std::size_t k = first; k < end; k++) {
 		auto key_index = static_cast<std::uint32_t>(k);
@@ -345,8 +345,8 @@ void solve_share(const std::vector<std::uint64_t> &keys, const std::atomic<bool>
 		if (missing && !shared)
 			solve_alone(keys[k], key_index, high, out);
 		else if (missing)
-			slips_of(keys[k], key_index, &codes[n++]);
-		if (n == BATCH || (k + 1 == end && n > 0)) {
+			code_slips(keys[k], key_index, &codes[n++]);
+		if (n == ROUND || (k + 1 == end && n > 0)) {
 			solve_slips(codes, n, high, out);
 			n = 0;
 		}
@@ -355,14 +355,14 @@ void solve_share(const std::vector<std::uint64_t> &keys, const std::atomic<bool>
 
 }
 
-void typos_of(std::uint64_t key, std::vector<std::uint64_t> *out)
+void slips_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 {
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(index, solve_asked(index), [&](slip s) { out->push_back(slip_key(key, s)); });
+	each_slip(index, solve_asked(index), [&](slip_change s) { out->push_back(slip_key(key, s)); });
 }
 
-std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
+std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
 	const timestamp_window &w, const batch_set &batches, int threads)
 {
 	// Making the other tables costs a millisecond or two, what solving
@@ -381,7 +381,7 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 		solve_share(keys, found, first, std::min(keys.size(), first + SHARE), shared, high,
 			&parts[static_cast<std::size_t>(task)]);
 	});
-	std::vector<typo> asked;
+	std::vector<slip> asked;
 	std::vector<find_place> places;
 	for (near_part &part : parts) {
 		auto before = static_cast<std::uint32_t>(asked.size());
@@ -392,22 +392,22 @@ std::vector<typo> typos_find(const std::vector<std::uint64_t> &keys, const std::
 	}
 	find_sort_places(&places);
 	window_keep_places(&places, w, threads, &batches);
-	std::vector<typo> out;
+	std::vector<slip> out;
 	for (const find_place &p : places)
 		if (batches.batches.empty() || batch_has(batches, asked[p.key_index].suggest))
 			out.push_back(asked[p.key_index]);
-	std::sort(out.begin(), out.end(), [](const typo &a, const typo &b) {
+	std::sort(out.begin(), out.end(), [](const slip &a, const slip &b) {
 		return a.key_index != b.key_index ? a.key_index < b.key_index : a.suggest < b.suggest;
 	});
-	out.erase(std::unique(out.begin(), out.end(), [](const typo &a, const typo &b) {
+	out.erase(std::unique(out.begin(), out.end(), [](const slip &a, const slip &b) {
 		return a.key_index == b.key_index && a.suggest == b.suggest;
 	}), out.end());
 	return out;
 }
 
-std::pair<std::vector<typo>::const_iterator, std::vector<typo>::const_iterator> typos_for(
-	const std::vector<typo> &typos, std::uint32_t key_index)
+std::pair<std::vector<slip>::const_iterator, std::vector<slip>::const_iterator> slips_for(
+	const std::vector<slip> &slips, std::uint32_t key_index)
 {
-	return std::equal_range(typos.begin(), typos.end(), typo{key_index, 0},
-		[](const typo &a, const typo &b) { return a.key_index < b.key_index; });
+	return std::equal_range(slips.begin(), slips.end(), slip{key_index, 0},
+		[](const slip &a, const slip &b) { return a.key_index < b.key_index; });
 }
