@@ -6,6 +6,7 @@
 
 #include "buckets.h"
 #include "code.h"
+#include "lanes.h"
 #include "memory.h"
 #include "pool.h"
 #include "tune.h"
@@ -17,21 +18,16 @@ std::size_t any(int, bool)
 	return SIZE_MAX;
 }
 
-bool always()
-{
-	return true;
-}
-
 // Marks a thread sets or clears at the least: fewer are quicker on one.
 constexpr std::size_t MARKS_SHARE_MIN = 1 << 14;
 
 }
 
 const find_method find_methods[] = {
-	{"solve", find_solve, tune_solve_max, always},
-	{"solve, plain", find_solve_plain, tune_solve_max, always},
-	{"pass, vector", find_pass_vector, any, find_has_vector},
-	{"pass, plain", find_pass_plain, any, always},
+	{"solve", find_solve, find_solve_part, tune_solve_max, false},
+	{"solve, plain", find_solve_plain, find_solve_plain_part, tune_solve_max, false},
+	{"pass, vector", find_pass_vector, find_pass_vector_part, any, true},
+	{"pass, plain", find_pass_plain, find_pass_plain_part, any, false},
 };
 const int FIND_METHOD_COUNT = sizeof find_methods / sizeof *find_methods;
 
@@ -67,10 +63,15 @@ void find_sort_places(std::vector<find_place> *places)
 		[&](const find_place &p, std::uint32_t i) { (*places)[i] = p; });
 }
 
+bool find_usable(const find_method &m)
+{
+	return !m.vector || lanes_usable();
+}
+
 const find_method *find_choose(std::size_t codes, int threads, bool solving_shared)
 {
 	const find_method *m = find_methods;
-	while (codes > m->codes_max(threads, solving_shared) || !m->usable())
+	while (codes > m->codes_max(threads, solving_shared) || !find_usable(*m))
 		m++;
 	return m;
 }
@@ -78,7 +79,7 @@ const find_method *find_choose(std::size_t codes, int threads, bool solving_shar
 const find_method *find_named(const char *name)
 {
 	for (const find_method &m : find_methods)
-		if (std::strcmp(m.name, name) == 0 && m.usable())
+		if (std::strcmp(m.name, name) == 0 && find_usable(m))
 			return &m;
 	return nullptr;
 }

@@ -40,15 +40,25 @@ using find_search = void (*)(const std::vector<std::uint64_t> &keys, int threads
 // Every place, appended to *out.
 void find_all(find_search search, const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out);
 
+// A way's search on one thread for the part-th of parts equal shares of
+// its work, for a search split among workers that share no memory (the
+// page's): the parts' places, joined, are the whole search's, a pass's
+// by seed, solving's in no order.
+using find_part = void (*)(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
+
 struct find_method {
 	const char *name;
 	find_search search;
+	find_part part;
 	// The most codes it is the quicker way for, on threads threads, where
 	// solving_shared tells whether a way that solves may share its work
 	// among them (false for one of the page's workers alone).
 	std::size_t (*codes_max)(int threads, bool solving_shared);
-	bool (*usable)(); // whether this machine can run it
+	bool vector;   // whether it runs in lanes alone, where lanes_usable()
 };
+
+// Whether this machine can run the way.
+bool find_usable(const find_method &m);
 
 // Every way, in the order in which find_choose tries them.
 extern const find_method find_methods[];
@@ -63,26 +73,20 @@ const find_method *find_choose(std::size_t codes, int threads, bool solving_shar
 const find_method *find_named(const char *name);
 
 // Solves for the states that make each code, bit by bit: some
-// microseconds a code on one thread (solve.cpp).
+// microseconds a code on one thread (solve.cpp), in lanes where they
+// run; and the same without them.
 void find_solve(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
-// The same without the vectors of eight first draws that find_solve uses
-// where find_has_vector().
 void find_solve_plain(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
-// find_solve on one thread for the part-th of parts equal shares of the
-// keys, for a search split among workers that share no memory (the
-// page's): its places in no order.
 void find_solve_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
+void find_solve_plain_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
 
 // Makes the first symbols of every entry of every list, once for all the
-// codes: about the same time for any number of them (pass.cpp). The
-// vector pass runs only where find_has_vector().
-void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
+// codes: about the same time for any number of them (pass.cpp), in lanes
+// or plain.
 void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
-bool find_has_vector();
-// The pass on one thread over the part-th of parts equal shares of the
-// seeds, for a search split among workers that share no memory (the
-// page's): the parts' places, joined in order, are the whole pass's.
-void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
+void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, const find_take &take);
+void find_pass_vector_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
+void find_pass_plain_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out);
 
 // A mark for each of n keys, none set, made on up to threads threads:
 // ten million take some milliseconds on one.

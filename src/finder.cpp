@@ -7,6 +7,7 @@
 
 #include "memory.h"
 #include "slips.h"
+#include "tune.h"
 #include "window.h"
 
 namespace {
@@ -160,7 +161,7 @@ bool finder_read(const finder_request &r, finder_search *s)
 
 bool finder_splits(std::size_t codes)
 {
-	return find_choose(codes, 1, false)->search != find_solve;
+	return codes > tune_solve_max(1, false);
 }
 
 void finder_find_part(const finder_search &s, int part, int parts, std::vector<find_place> *out)
@@ -168,12 +169,12 @@ void finder_find_part(const finder_search &s, int part, int parts, std::vector<f
 	const std::vector<std::uint64_t> &keys = s.keys.keys;
 	if (keys.empty())
 		return;
+	// A worker alone solves only what costs less than sharing it would.
+	const find_method *way = find_choose(keys.size(), parts, parts > 1);
 	if (parts == 1)
-		find_all(find_choose(keys.size(), 1, false)->search, keys, 1, out);
-	else if (find_choose(keys.size(), parts, true)->search == find_solve)
-		find_solve_part(keys, part, parts, out);
+		find_all(way->search, keys, 1, out);
 	else
-		find_pass_part(keys, part, parts, out);
+		way->part(keys, part, parts, out);
 }
 
 void finder_found(finder_search *s)

@@ -1,6 +1,6 @@
 // Eight 32-bit lanes, for the ways of searching that step eight states
 // at once: AVX2's 256-bit registers where the processor has them (its
-// functions marked LANES_TARGET, and run where find_has_vector()), and
+// functions marked LANES_TARGET, and run where lanes_usable()), and
 // WebAssembly's 128-bit vectors, two at a time, in the page.
 #ifndef LANES_H
 #define LANES_H
@@ -14,6 +14,10 @@
 #define LANES_VECTOR
 #define LANES_TARGET
 #endif
+
+// Whether this machine runs the lanes: the one place where a vector
+// kernel or the plain one is chosen, once for the run.
+bool lanes_usable();
 
 #ifdef LANES_VECTOR
 // Passed by pointer, never by value: the calling convention would depend

@@ -238,34 +238,21 @@ void pass(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int 
 	}
 }
 
-}
-
-bool find_has_vector()
-{
-#if defined(LANES_VECTOR) && defined(__wasm_simd128__)
-	return true;
-#elif defined(LANES_VECTOR)
-	return __builtin_cpu_supports("avx2");
-#else
-	return false;
-#endif
-}
-
-namespace {
-
 const pass_fn PLAIN[] = {pass_plain<3>, pass_plain<4>, pass_plain<5>};
+// The vector pass, run where lanes_usable() alone: a build without the
+// lanes has only the plain one.
 #ifdef LANES_VECTOR
 const pass_fn VECTOR[] = {pass_vector<3>, pass_vector<4>, pass_vector<5>};
+#else
+const pass_fn *const VECTOR = PLAIN;
 #endif
 
-// The vector pass where this machine has it, else the plain one.
-const pass_fn *quickest()
+void pass_part(const pass_fn *by_prefix, const std::vector<std::uint64_t> &keys, int part, int parts,
+	std::vector<find_place> *out)
 {
-#ifdef LANES_VECTOR
-	return find_has_vector() ? VECTOR : PLAIN;
-#else
-	return PLAIN;
-#endif
+	auto share = [&](int k) { return static_cast<int>(pool_share(TASKS, static_cast<std::size_t>(k), static_cast<std::size_t>(parts))); };
+	pass(by_prefix, keys, share(part), share(part + 1), 1,
+		[out](std::vector<find_place> *p) { out->insert(out->end(), p->begin(), p->end()); });
 }
 
 }
@@ -277,12 +264,15 @@ void find_pass_plain(const std::vector<std::uint64_t> &keys, int threads, const 
 
 void find_pass_vector(const std::vector<std::uint64_t> &keys, int threads, const find_take &take)
 {
-	pass(quickest(), keys, 0, TASKS, threads, take);
+	pass(VECTOR, keys, 0, TASKS, threads, take);
 }
 
-void find_pass_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out)
+void find_pass_plain_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out)
 {
-	auto share = [&](int k) { return static_cast<int>(pool_share(TASKS, static_cast<std::size_t>(k), static_cast<std::size_t>(parts))); };
-	pass(quickest(), keys, share(part), share(part + 1), 1,
-		[out](std::vector<find_place> *p) { out->insert(out->end(), p->begin(), p->end()); });
+	pass_part(PLAIN, keys, part, parts, out);
+}
+
+void find_pass_vector_part(const std::vector<std::uint64_t> &keys, int part, int parts, std::vector<find_place> *out)
+{
+	pass_part(VECTOR, keys, part, parts, out);
 }

@@ -372,7 +372,7 @@ std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::
 	if (missing == 0)
 		return {};
 	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
-	solve_high_fn high = solve_quickest_high();
+	solve_high_fn high = solve_high_here();
 	bool shared = missing >= SHARED_FROM;
 	if (shared)
 		solve_make_tables(threads);

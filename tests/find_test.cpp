@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -11,9 +12,10 @@
 
 #include "code.h"
 #include "find.h"
-#include "slips.h"
+#include "lanes.h"
 #include "overlap.h"
 #include "random.h"
+#include "slips.h"
 #include "tune.h"
 
 namespace {
@@ -275,7 +277,7 @@ TEST(Find, EveryMethodFindsWhatTheBruteForceFinds)
 	std::vector<std::string> all = many();
 	for (int i = 0; i < FIND_METHOD_COUNT; i++) {
 		const find_method &m = find_methods[i];
-		if (!m.usable()) {
+		if (!find_usable(m)) {
 			std::printf("%s: not on this machine\n", m.name);
 			continue;
 		}
@@ -360,7 +362,7 @@ TEST(Find, PassAtItsLongestPrefix)
 	std::vector<place> want = brute_force(codes);
 	for (int i = 0; i < FIND_METHOD_COUNT; i++) {
 		const find_method &m = find_methods[i];
-		if (m.usable() && m.codes_max(7, true) >= codes.size()) {
+		if (find_usable(m) && m.codes_max(7, true) >= codes.size()) {
 			EXPECT_EQ(search(m.search, codes, 7), want) << m.name;
 		}
 	}
@@ -368,36 +370,48 @@ TEST(Find, PassAtItsLongestPrefix)
 
 namespace {
 
-// The page splits the pass among workers that share no memory.
+// The page splits a search among workers that share no memory, by the
+// way's row: the pass's parts, joined in order, are by seed and entry;
+// solving's, by shares of the keys, are sorted as the page does.
+const find_method *parted;
 int pass_parts;
-void pass_in_parts(const std::vector<std::uint64_t> &keys, int, const find_take &take)
+void in_parts(const std::vector<std::uint64_t> &keys, int, const find_take &take)
 {
+	bool pass = std::strncmp(parted->name, "pass", 4) == 0;
+	std::vector<find_place> places;
 	for (int part = 0; part < pass_parts; part++) {
-		std::vector<find_place> places;
-		find_pass_part(keys, part, pass_parts, &places);
+		parted->part(keys, part, pass_parts, &places);
+		if (pass) {
+			take(&places);
+			places.clear();
+		}
+	}
+	if (!pass) {
+		std::sort(places.begin(), places.end(), find_place_before);
 		take(&places);
 	}
 }
 
-
-// And solving, by shares of the keys: the parts' places, joined, are
-// sorted by seed and entry, as the page does.
-void solve_in_parts(const std::vector<std::uint64_t> &keys, int, const find_take &take)
+// Each way of the table whose name starts so that this machine runs.
+std::vector<const find_method *> ways(const char *prefix)
 {
-	std::vector<find_place> places;
-	for (int part = 0; part < pass_parts; part++)
-		find_solve_part(keys, part, pass_parts, &places);
-	std::sort(places.begin(), places.end(), find_place_before);
-	take(&places);
+	std::vector<const find_method *> out;
+	for (int i = 0; i < FIND_METHOD_COUNT; i++)
+		if (std::strncmp(find_methods[i].name, prefix, std::strlen(prefix)) == 0 && find_usable(find_methods[i]))
+			out.push_back(&find_methods[i]);
+	return out;
 }
 
 }
 
 TEST(Find, PassInPartsIsTheWholePass)
 {
-	for (int parts : {1, 3, 7, 256}) {
-		pass_parts = parts;
-		EXPECT_EQ(search(pass_in_parts, many(), 1), expected_many()) << parts << " parts";
+	for (const find_method *m : ways("pass")) {
+		parted = m;
+		for (int parts : {1, 3, 7, 256}) {
+			pass_parts = parts;
+			EXPECT_EQ(search(in_parts, many(), 1), expected_many()) << m->name << ", " << parts << " parts";
+		}
 	}
 }
 
@@ -409,23 +423,27 @@ TEST(Find, PassInPartsTakesEveryTaskOnce)
 	for (int task = 0; task < 256; task++)
 		codes.push_back(list_codes(static_cast<std::uint16_t>(task * 256))[0]);
 	std::vector<place> want = brute_force(codes);
+	parted = ways("pass")[0];
 	for (int parts : {3, 6, 255}) {
 		pass_parts = parts;
-		EXPECT_EQ(search(pass_in_parts, codes, 1), want) << parts << " parts";
+		EXPECT_EQ(search(in_parts, codes, 1), want) << parts << " parts";
 	}
 }
 
 TEST(Find, SolvingInPartsIsTheWholeSolving)
 {
-	// More parts than batches of codes too, and parts of no code.
+	// More parts than rounds of codes too, and parts of no code.
 	std::vector<std::string> codes = edge_codes();
 	std::vector<place> want = brute_force(codes);
-	for (int parts : {1, 3, 7, 64}) {
-		pass_parts = parts;
-		EXPECT_EQ(search(solve_in_parts, codes, 1), want) << parts << " parts";
+	for (const find_method *m : ways("solve")) {
+		parted = m;
+		for (int parts : {1, 3, 7, 64}) {
+			pass_parts = parts;
+			EXPECT_EQ(search(in_parts, codes, 1), want) << m->name << ", " << parts << " parts";
+		}
+		pass_parts = 500;
+		EXPECT_EQ(search(in_parts, FEW, 1), expected(FEW)) << m->name;
 	}
-	pass_parts = 500;
-	EXPECT_EQ(search(solve_in_parts, FEW, 1), expected(FEW));
 }
 
 TEST(Find, EachCodeOnceInOrder)
@@ -464,7 +482,7 @@ TEST(Find, EachCodeOnceInOrder)
 
 TEST(Find, ChoosesByTheNumberOfCodes)
 {
-	const char *pass = find_has_vector() ? "pass, vector" : "pass, plain";
+	const char *pass = lanes_usable() ? "pass, vector" : "pass, plain";
 	for (int threads : {1, 2, 15}) {
 		for (bool shared : {true, false}) {
 			EXPECT_STREQ(find_choose(1, threads, shared)->name, "solve");
@@ -495,7 +513,7 @@ TEST(Find, ChoosesByTheNumberOfCodes)
 	// A way forced by its name, where this machine can run it.
 	EXPECT_STREQ(find_named("pass, plain")->name, "pass, plain");
 	EXPECT_EQ(find_named("solve")->search, find_solve);
-	EXPECT_EQ(find_named("pass, vector") != nullptr, find_has_vector());
+	EXPECT_EQ(find_named("pass, vector") != nullptr, lanes_usable());
 	EXPECT_EQ(find_named("pass"), nullptr);
 }
 

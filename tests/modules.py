@@ -18,7 +18,7 @@ import sys
 # The pipeline's steps, which only the finder strings together: read,
 # drop repeats, choose a way, search, keep a batch's places, the window,
 # the marks, the slips, the report.
-STEPS = ["read_codes", "read_text", "find_unique", "find_choose", "find_all", "find_solve_part", "find_pass_part",
+STEPS = ["read_codes", "read_text", "find_unique", "find_choose", "find_all",
          "batch_keep", "window_keep_places", "find_marks", "find_mark", "slips_find", "report_keep", "report_rows",
          "report_sheet", "report_summary", "report_places", "report_missing", "report_repeats", "report_problems"]
 # The modules that the steps are, which may use one another; and the finder.
