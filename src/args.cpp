@@ -108,23 +108,32 @@ std::string args_formats()
 	return names;
 }
 
-args_status option(parse *p, const option_spec &o, const char *arg)
+// An option given: once, unless it repeats, and a mode's with no other's.
+args_status given(parse *p, const option_spec &o)
 {
-	args *a = p->a;
 	auto i = &o - OPTIONS;
 	if (p->given[i] && !o.repeats)
 		return fail(p, ARGS_USAGE, flag(o) + " given twice");
 	p->given[i] = true;
-	if (o.selects) {
-		if (p->selected != nullptr && p->selected != &o) {
-			const option_spec *x = std::min(p->selected, &o), *y = std::max(p->selected, &o);
-			return fail(p, ARGS_USAGE, flag(*x) + " and " + flag(*y) + " cannot be combined");
-		}
-		p->selected = &o;
-		for (int m = 0; m < MODE_COUNT; m++)
-			if (o.modes == in(static_cast<args_mode>(m)))
-				a->mode = static_cast<args_mode>(m);
+	if (!o.selects)
+		return ARGS_OK;
+	if (p->selected != nullptr && p->selected != &o) {
+		const option_spec *x = std::min(p->selected, &o), *y = std::max(p->selected, &o);
+		return fail(p, ARGS_USAGE, flag(*x) + " and " + flag(*y) + " cannot be combined");
 	}
+	p->selected = &o;
+	for (int m = 0; m < MODE_COUNT; m++)
+		if (o.modes == in(static_cast<args_mode>(m)))
+			p->a->mode = static_cast<args_mode>(m);
+	return ARGS_OK;
+}
+
+args_status option(parse *p, const option_spec &o, const char *arg)
+{
+	args *a = p->a;
+	args_status status = given(p, o);
+	if (status != ARGS_OK)
+		return status;
 	switch (o.letter) {
 	case 'a':
 		a->has_start = true;

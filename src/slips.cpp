@@ -4,159 +4,12 @@
 #include <type_traits>
 
 #include "code.h"
+#include "slip_kinds.h"
 #include "pool.h"
 #include "solve.h"
 #include "window.h"
 
 namespace {
-
-// Each symbol's look-alikes, as groups that read as one another.
-constexpr const char *LOOK_ALIKE[] = {"O0QD", "I1L", "S5", "B8", "Z2", "G6", "UV"};
-
-// Each index's look-alikes, by index.
-struct alikes {
-	std::uint32_t n[ALPHABET_SIZE], of[ALPHABET_SIZE][3];
-};
-
-constexpr std::uint32_t index_of(char c)
-{
-	std::uint32_t i = 0;
-	while (ALPHABET[i] != c)
-		i++;
-	return i;
-}
-
-constexpr alikes make_alikes()
-{
-	alikes a{};
-	for (const char *group : LOOK_ALIKE)
-		for (const char *c = group; *c != '\0'; c++)
-			for (const char *other = group; *other != '\0'; other++)
-				if (other != c) {
-					std::uint32_t i = index_of(*c);
-					a.of[i][a.n[i]++] = index_of(*other);
-				}
-	return a;
-}
-
-constexpr alikes ALIKES = make_alikes();
-
-constexpr int shift_of(int i)
-{
-	return 2 * (LINE_LENGTH - 1 - i);
-}
-
-// What symbol i adds to a key for each unit of its index.
-struct weights {
-	std::uint64_t of[LINE_LENGTH];
-};
-
-constexpr weights make_weights()
-{
-	weights w{};
-	for (int i = 0; i < LINE_LENGTH; i++)
-		w.of[i] = code_power(LINE_LENGTH - 1 - i);
-	return w;
-}
-
-constexpr weights WEIGHTS = make_weights();
-
-// A slip of a code: its solve_asked, and symbol at as index to, or where
-// to is SWAP, symbols at and at + 1 swapped. Its key is made only where
-// its low bits fit, for one slip in some sixty.
-struct slip_change {
-	std::uint32_t bits;
-	std::uint8_t at, to;
-};
-
-constexpr std::uint8_t SWAP = 0xFF;
-
-std::uint64_t slip_key(std::uint64_t key, slip_change s)
-{
-	std::uint64_t weight = WEIGHTS.of[s.at], was = key / weight % ALPHABET_SIZE;
-	if (s.to != SWAP)
-		return key - was * weight + s.to * weight;
-	// a b as b a: (b - a) at the higher digit, (a - b) at the lower.
-	std::uint64_t low = WEIGHTS.of[s.at + 1], next = key / low % ALPHABET_SIZE;
-	return key + next * weight + was * low - was * weight - next * low;
-}
-
-// f(slip_change) for each slip of the code whose indices are index and
-// solve_asked bits: a symbol as each of its look-alikes, then each pair
-// of unlike neighbours swapped.
-template <typename F>
-void each_slip(const std::uint32_t *index, std::uint32_t bits, F f)
-{
-	for (int i = 0; i < LINE_LENGTH; i++) {
-		std::uint32_t was = index[i], other = bits & ~(3u << shift_of(i));
-		for (std::uint32_t j = 0; j < ALIKES.n[was]; j++) {
-			std::uint32_t now = ALIKES.of[was][j];
-			f(slip_change{other | (now & 3) << shift_of(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(now)});
-		}
-	}
-	for (int i = 0; i + 1 < LINE_LENGTH; i++) {
-		std::uint32_t a = index[i], b = index[i + 1], other = bits & ~(15u << shift_of(i + 1));
-		if (a != b)
-			f(slip_change{other | ((b & 3) << 2 | (a & 3)) << shift_of(i + 1), static_cast<std::uint8_t>(i), SWAP});
-	}
-}
-
-// The bits in solve_asked of the four symbols that table k leaves out.
-constexpr std::uint32_t left_out(int k)
-{
-	std::uint32_t mask = 0xFFFFFF;
-	for (int p : SOLVE_POSITIONS[k])
-		mask &= ~(3u << shift_of(p - 1));
-	return mask;
-}
-
-constexpr std::uint32_t LEFT_OUT[SOLVE_TABLES] = {left_out(0), left_out(1), left_out(2), left_out(3)};
-
-// The symbols (1 to 12) that table k leaves out.
-struct left {
-	int at[SOLVE_TABLES][4];
-};
-
-constexpr left make_left()
-{
-	left l{};
-	for (int k = 0; k < SOLVE_TABLES; k++)
-		for (int i = 1, n = 0; i <= LINE_LENGTH; i++)
-			if (LEFT_OUT[k] >> shift_of(i - 1) & 3)
-				l.at[k][n++] = i;
-	return l;
-}
-
-constexpr left LEFT = make_left();
-
-// Those symbols' bits of bits, as a number below 256.
-constexpr std::uint32_t left_index(int k, std::uint32_t bits)
-{
-	std::uint32_t n = 0;
-	for (int p : LEFT.at[k])
-		n = n << 2 | (bits >> shift_of(p - 1) & 3);
-	return n;
-}
-
-// The same of the bits that low makes.
-constexpr std::uint32_t left_made(int k, std::uint32_t low)
-{
-	std::uint32_t n = 0;
-	for (int p : LEFT.at[k])
-		n = n << 2 | solve_q(p, low);
-	return n;
-}
-
-// The first table that leaves out every symbol in which a slip's bits
-// differ from its code's by diff: its code's group there holds every
-// low half that fits the slip.
-constexpr int table_for(std::uint32_t diff)
-{
-	int k = 0;
-	while ((diff & ~LEFT_OUT[k]) != 0)
-		k++;
-	return k;
-}
 
 // A code not found, with its indices, what its bits leave out of each
 // table, and its look-ups.
@@ -194,16 +47,16 @@ void code_slips(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 	c->key = key;
 	c->key_index = key_index;
 	c->bits = solve_asked(c->index);
-	each_table([&](auto t) { c->left[t] = left_index(t, c->bits); });
+	each_table([&](auto t) { c->left[t] = slip_left_index(t, c->bits); });
 }
 
 // The bits in solve_asked of the four symbols' bits d that table k leaves
-// out (as left_index gives them).
+// out (as slip_left_index gives them).
 constexpr std::uint32_t left_expand(int k, std::uint32_t d)
 {
 	std::uint32_t bits = 0;
 	for (int j = 0; j < 4; j++)
-		bits |= (d >> 2 * (3 - j) & 3) << shift_of(LEFT.at[k][j] - 1);
+		bits |= (d >> 2 * (3 - j) & 3) << slip_shift(SLIP_LEFT.at[k][j] - 1);
 	return bits;
 }
 
@@ -222,7 +75,7 @@ constexpr shapes make_shapes()
 			std::uint32_t diff = left_expand(k, d), fields = (diff | diff >> 1) & 0x555555;
 			std::uint32_t lowest = fields & (0u - fields);
 			bool one = fields == lowest, two = fields == (lowest | lowest << 2);
-			if ((one || two) && table_for(diff) == k)
+			if ((one || two) && slip_table_for(diff) == k)
 				s.of[k][d / 64] |= std::uint64_t{1} << d % 64;
 		}
 	return s;
@@ -236,23 +89,23 @@ void slips_making(const slip_code &c, std::uint32_t made, F f)
 {
 	std::uint32_t diff = made ^ c.bits, fields = (diff | diff >> 1) & 0x555555;
 	if (fields == 0) {
-		each_slip(c.index, c.bits, [&](slip_change s) {
+		slip_each(c.index, c.bits, [&](slip_change s) {
 			if (s.bits == made)
 				f(s);
 		});
 		return;
 	}
 	int p = LINE_LENGTH - 1 - (31 - __builtin_clz(fields)) / 2;
-	auto at = [](std::uint32_t bits, int i) { return bits >> shift_of(i) & 3; };
+	auto at = [](std::uint32_t bits, int i) { return bits >> slip_shift(i) & 3; };
 	if ((fields & (fields - 1)) == 0) {
-		for (std::uint32_t j = 0; j < ALIKES.n[c.index[p]]; j++) {
-			std::uint32_t now = ALIKES.of[c.index[p]][j];
+		for (std::uint32_t j = 0; j < SLIP_ALIKES.n[c.index[p]]; j++) {
+			std::uint32_t now = SLIP_ALIKES.of[c.index[p]][j];
 			if ((now & 3) == at(made, p))
 				f(slip_change{made, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(now)});
 		}
 	} else if (p + 1 < LINE_LENGTH && at(made, p) == at(c.bits, p + 1) && at(made, p + 1) == at(c.bits, p) &&
-		(diff & ~(15u << shift_of(p + 1))) == 0) {
-		f(slip_change{made, static_cast<std::uint8_t>(p), SWAP});
+		(diff & ~(15u << slip_shift(p + 1))) == 0) {
+		f(slip_change{made, static_cast<std::uint8_t>(p), SLIP_SWAP});
 	}
 }
 
@@ -273,7 +126,7 @@ void solve_fit(std::uint64_t slipped, std::uint32_t key_index, std::uint32_t low
 template <int t>
 void solve_group(const slip_code &c, std::uint32_t low, solve_high_fn high, near_part *out)
 {
-	std::uint32_t d = left_made(t, low) ^ c.left[t];
+	std::uint32_t d = slip_left_made(t, low) ^ c.left[t];
 	if ((SHAPES.of[t][d / 64] >> d % 64 & 1) == 0)
 		return;
 	slips_making(c, c.bits ^ left_expand(t, d),
@@ -287,7 +140,7 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 	const solve_table &t = solve_table_of(0);
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(index, solve_asked(index), [&](slip_change change) {
+	slip_each(index, solve_asked(index), [&](slip_change change) {
 		for (std::uint32_t h = 0; h < 4; h++) {
 			std::uint32_t from, to;
 			solve_group_of(t, solve_signature(change.bits, 0, h), &from, &to);
@@ -359,7 +212,7 @@ void slips_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 {
 	std::uint32_t index[LINE_LENGTH];
 	code_indices(key, index);
-	each_slip(index, solve_asked(index), [&](slip_change s) { out->push_back(slip_key(key, s)); });
+	slip_each(index, solve_asked(index), [&](slip_change s) { out->push_back(slip_key(key, s)); });
 }
 
 std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,

@@ -68,6 +68,59 @@ std::size_t bucket_of(const bucket_map &m, std::uint64_t key)
 	return static_cast<std::size_t>(std::upper_bound(begin + m.first[run], begin + m.first[run + 1], key) - begin);
 }
 
+// The codes read put in their buckets, a range of them a thread: each
+// range's codes of each bucket counted, then written after those before.
+// (*start)[b] is where bucket b starts.
+std::unique_ptr<code_read[]> into_buckets(const std::vector<std::uint64_t> &read, const bucket_map &map,
+	std::size_t buckets, std::size_t parts, std::vector<std::size_t> *start)
+{
+	std::size_t n = read.size();
+	std::vector<std::vector<std::size_t>> at(parts);
+	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
+		std::vector<std::size_t> count(buckets);
+		for (std::size_t i = begin; i < end; i++)
+			count[bucket_of(map, read[i])]++;
+		at[k] = std::move(count);
+	});
+	start->assign(buckets + 1, 0);
+	for (std::size_t b = 0, total = 0; b < buckets; b++) {
+		(*start)[b] = total;
+		for (std::size_t t = 0; t < parts; t++) {
+			std::size_t count = at[t][b];
+			at[t][b] = total;
+			total += count;
+		}
+	}
+	(*start)[buckets] = n;
+	std::unique_ptr<code_read[]> code(new code_read[n]);
+	memory_large(code.get(), n * sizeof code[0]);
+	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
+		std::vector<std::size_t> next = std::move(at[k]);
+		for (std::size_t i = begin; i < end; i++)
+			code[next[bucket_of(map, read[i])]++] = code_read_of(read[i], i);
+	});
+	return code;
+}
+
+// The sorted codes from begin to end, a part's, written as keys from
+// next on: each key once, where it first came, and its repeats.
+void put_keys(const code_read *code, std::size_t begin, std::size_t end, std::size_t next, find_keys *keys,
+	std::vector<find_repeat> *repeats, std::vector<std::uint32_t> *of_read)
+{
+	for (std::size_t i = begin; i < end; i++) {
+		if (i == begin || code[i].key() != code[i - 1].key()) {
+			keys->keys[next] = code[i].key();
+			keys->first[next++] = code[i].order;
+		} else if (!repeats->empty() && repeats->back().key_index == next - 1) {
+			repeats->back().times++;
+		} else {
+			repeats->push_back({static_cast<std::uint32_t>(next - 1), 2});
+		}
+		if (of_read != nullptr)
+			(*of_read)[code[i].order] = static_cast<std::uint32_t>(next - 1);
+	}
+}
+
 }
 
 find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector<std::uint32_t> *of_read)
@@ -80,33 +133,8 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	std::size_t buckets = std::max<std::size_t>(1, std::min(n, BUCKETS_PER_PART * parts));
 	int tasks = static_cast<int>(parts);
 	bucket_map map = map_of(*read, buckets);
-	// The codes read put in their buckets, a range of them a thread: each
-	// range's codes of each bucket counted, then written after those
-	// before.
-	std::vector<std::vector<std::size_t>> at(parts);
-	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
-		std::vector<std::size_t> count(buckets);
-		for (std::size_t i = begin; i < end; i++)
-			count[bucket_of(map, (*read)[i])]++;
-		at[k] = std::move(count);
-	});
-	std::vector<std::size_t> start(buckets + 1);
-	for (std::size_t b = 0, total = 0; b < buckets; b++) {
-		start[b] = total;
-		for (std::size_t t = 0; t < parts; t++) {
-			std::size_t count = at[t][b];
-			at[t][b] = total;
-			total += count;
-		}
-	}
-	start[buckets] = n;
-	std::unique_ptr<code_read[]> code(new code_read[n]);
-	memory_large(code.get(), n * sizeof code[0]);
-	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
-		std::vector<std::size_t> next = std::move(at[k]);
-		for (std::size_t i = begin; i < end; i++)
-			code[next[bucket_of(map, (*read)[i])]++] = code_read_of((*read)[i], i);
-	});
+	std::vector<std::size_t> start;
+	std::unique_ptr<code_read[]> code = into_buckets(*read, map, buckets, parts, &start);
 	// The keys take the room of the codes read, whose pages are touched.
 	find_keys keys;
 	keys.keys.swap(*read);
@@ -132,19 +160,7 @@ find_keys find_unique(std::vector<std::uint64_t> *read, int threads, std::vector
 	std::vector<std::vector<find_repeat>> repeats(parts);
 	pool_run(tasks, tasks, [&](int p) {
 		auto k = static_cast<std::size_t>(p);
-		std::size_t next = base[k];
-		for (std::size_t i = part_start(k); i < part_start(k + 1); i++) {
-			if (i == part_start(k) || code[i].key() != code[i - 1].key()) {
-				keys.keys[next] = code[i].key();
-				keys.first[next++] = code[i].order;
-			} else if (!repeats[k].empty() && repeats[k].back().key_index == next - 1) {
-				repeats[k].back().times++;
-			} else {
-				repeats[k].push_back({static_cast<std::uint32_t>(next - 1), 2});
-			}
-			if (of_read != nullptr)
-				(*of_read)[code[i].order] = static_cast<std::uint32_t>(next - 1);
-		}
+		put_keys(code.get(), part_start(k), part_start(k + 1), base[k], &keys, &repeats[k], of_read);
 	});
 	for (const std::vector<find_repeat> &r : repeats)
 		keys.repeats.insert(keys.repeats.end(), r.begin(), r.end());

@@ -4,7 +4,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -63,22 +62,24 @@ batch_set batches;
 
 // The answer's summary: see web_answer.
 constexpr std::size_t WEB_SHOWN = 1000;
-std::array<double, 8> summary;
+struct web_summary {
+	report_counts counts;
+	std::size_t shown_bytes; // of the header and the first WEB_SHOWN rows
+	bool csv;                // rows for a spreadsheet, not why there are none
+};
+web_summary summary;
+std::string summary_text;
 
 // The rows of each kind, and the bytes of the first WEB_SHOWN rows.
 void count_rows(const report_counts &n)
 {
-	summary[1] = static_cast<double>(n.found);
-	summary[2] = static_cast<double>(n.missing);
-	summary[3] = static_cast<double>(n.invalid);
-	summary[4] = static_cast<double>(n.rows);
-	summary[7] = static_cast<double>(n.other);
+	summary.counts = n;
 	// The header and WEB_SHOWN rows, read as the page reads them.
 	const char *begin = answer.data(), *at = begin;
 	csv_text t{begin + answer.size(), ',', nullptr};
 	for (std::size_t records = 0; at < t.end && records <= WEB_SHOWN; records++)
 		at = csv_next(&t, at);
-	summary[5] = static_cast<double>(at - begin);
+	summary.shown_bytes = static_cast<std::size_t>(at - begin);
 }
 
 overlap overlaps[OVERLAP_MAX];
@@ -268,7 +269,7 @@ const char *web_report(double start, double end, int zoned)
 	for (const read_problem &p : search.input.problems)
 		if (report_ends_rows(p))
 			return (answer = report_why(p, search_column.c_str())).c_str();
-	summary[6] = 1;
+	summary.csv = true;
 	request.window = window(start, end, zoned != 0);
 	finder_found(&search);
 	finder_write(&search, request.format);
@@ -312,14 +313,18 @@ const char *web_batch(const char *bytes, int size, const char *name, double mtim
 	return answer.c_str();
 }
 
-// The answer's size, its rows found, not found and invalid, its rows in
+// The answer's summary as a JSON object: its size, its rows found, of
+// another list than the batches, not found and invalid, its rows in
 // all, the bytes of its header and first WEB_SHOWN rows, which the page
-// shows, 1 where it is rows for a spreadsheet, 0 where it says why there
-// are none, and its rows of another list than the batches.
-const double *web_answer()
+// shows, and whether it is rows for a spreadsheet, not why there are none.
+const char *web_answer()
 {
-	summary[0] = static_cast<double>(answer.size());
-	return summary.data();
+	const report_counts &n = summary.counts;
+	summary_text = "{\"size\":" + std::to_string(answer.size()) + ",\"found\":" + std::to_string(n.found) +
+		",\"other\":" + std::to_string(n.other) + ",\"missing\":" + std::to_string(n.missing) +
+		",\"invalid\":" + std::to_string(n.invalid) + ",\"rows\":" + std::to_string(n.rows) +
+		",\"shownBytes\":" + std::to_string(summary.shown_bytes) + ",\"csv\":" + (summary.csv ? "true" : "false") + "}";
+	return summary_text.c_str();
 }
 
 }

@@ -1,11 +1,17 @@
 cmake_minimum_required(VERSION 3.20)
-# Writes OUT from the page's parts in DIR: page.html with page.css,
-# page.js and worker.js in place of @STYLE@, @PAGE@ and @WORKER@, the
+# Writes OUT from the page's parts in DIR: page.html with page.css, the
+# page's scripts joined in order and worker.js in place of @STYLE@,
+# @PAGE@ and @WORKER@, the
 # worker holding the module's script (SCRIPT) and its bytes (WASM, in
 # base64) in place of @MODULE_JS@ and @WASM@.
 file(READ ${DIR}/page.html page)
 file(READ ${DIR}/page.css style)
-file(READ ${DIR}/page.js script)
+# The page's scripts, each of one job, in the order they run.
+set(script "")
+foreach(part workers list picture answers files)
+  file(READ ${DIR}/${part}.js text)
+  string(APPEND script "${text}")
+endforeach()
 file(READ ${DIR}/worker.js worker)
 file(READ ${SCRIPT} module)
 execute_process(COMMAND base64 -w0 ${WASM} OUTPUT_VARIABLE wasm RESULT_VARIABLE failed)

@@ -36,6 +36,16 @@ function bytesOut(p, size) {
 function rows(p, size) {
   return JSON.parse(Module.UTF8ToString(Module._web_table(p, size)));
 }
+// The same rows after the first, each as an object of its cells named
+// by the first row's, the header's.
+function named(table) {
+  var header = table[0] || [];
+  return table.slice(1).map(function (cells) {
+    var row = {};
+    header.forEach(function (name, i) { row[name] = cells[i] === undefined ? "" : cells[i]; });
+    return row;
+  });
+}
 // Bytes into room that the module makes for them: the view of its
 // memory is taken after the call, which may grow it.
 function into(room, bytes) {
@@ -54,7 +64,8 @@ var kinds = {
   },
   overlaps: function (m) {
     var p = Module._web_overlaps(m.second, m.end);
-    return { rows: rows(p, Module.HEAPU8.indexOf(0, p) - p).slice(1) };
+    var table = rows(p, Module.HEAPU8.indexOf(0, p) - p);
+    return { header: table[0], rows: named(table) };
   },
   header: function (m) {
     var p = bytesIn(new Uint8Array(m.bytes));
@@ -106,11 +117,11 @@ var kinds = {
     if (m.places)
       into(function () { return Module._web_places_room(m.places.byteLength / PLACE_SIZE); }, m.places);
     var p = Module._web_report(m.start, m.end, m.zoned ? 1 : 0);
-    var s = Array.from(new Float64Array(Module.HEAPU8.buffer, Module._web_answer(), 8));
+    var s = JSON.parse(Module.UTF8ToString(Module._web_answer()));
     // The table's rows: the header and as many as the module says.
-    var shown = s[6] ? rows(p, s[5]).slice(1) : [];
-    return { answer: bytesOut(p, s[0]), found: s[1], missing: s[2], invalid: s[3], rows: s[4], shown: shown,
-      csv: s[6] !== 0, other: s[7] };
+    var table = s.csv ? rows(p, s.shownBytes) : [];
+    return { answer: bytesOut(p, s.size), found: s.found, other: s.other, missing: s.missing, invalid: s.invalid,
+      rows: s.rows, shown: named(table), csv: s.csv };
   }
 };
 

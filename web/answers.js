@@ -1,0 +1,167 @@
+// The answers: a search asked of the workers, its rows in the table and
+// its counts in words.
+
+var last = { name: null, bytes: null, answer: null }, slow = null;
+
+// A row of the answer, its cells named as the answer's header names them
+// (source, row, text, code, status, seed, entry, second, first_row,
+// suggest and, with batches, batch), as a row of the table in HTML, the
+// cells that matter first, so that a phone shows them: a thousand rows
+// are made at once quicker as text than node by node.
+var ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
+function escaped(v) {
+  return String(v).replace(/[&<>"]/g, function (c) { return ESCAPES[c]; });
+}
+var SHOWN = ["code", "answer", "second", "batch", "row", "seed", "entry", "first_row", "suggest"];
+function answerRow(c) {
+  var cells = { code: c.status === "invalid" ? c.text : c.code,
+    answer: { found: "found", "other list": "in a list that is not ours", "not found": "in no list",
+      invalid: "no code", empty: "empty" }[c.status] };
+  var kind = { "not found": "missing", "other list": "missing", invalid: "invalid" }[c.status];
+  return "<tr" + (kind ? ' class="' + kind + '"' : "") + ">" + SHOWN.map(function (name, k) {
+    var v = name in cells ? cells[name] : c[name];
+    return (k === 0 ? '<td class="code">' : "<td>") + escaped(v === undefined ? "" : v) + "</td>";
+  }).join("") + "</tr>";
+}
+
+// Rows a moment of the page's takes: the first are shown with the
+// counts, the rest after them, a part at a time, so that the answer is
+// on the screen before a thousand rows are laid out.
+var ROWS_AT_ONCE = 100;
+// The most rows a spreadsheet holds, its header's among them.
+var SHEET_ROWS = 1048576;
+
+function showRows(table, body, shown, from) {
+  // A newer answer has taken the table's place.
+  if (body.parentNode !== table)
+    return;
+  body.insertAdjacentHTML("beforeend", shown.slice(from, from + ROWS_AT_ONCE).map(answerRow).join(""));
+  if (from + ROWS_AT_ONCE < shown.length)
+    setTimeout(function () { showRows(table, body, shown, from + ROWS_AT_ONCE); }, 0);
+  else
+    table.dataset.complete = "yes";
+}
+
+// The answer: its first rows in the table (a table of a million rows
+// would stop the page), its counts in words, all of it in the CSV.
+function showAnswer(name, a) {
+  // The old rows removed after the new are shown: removing a thousand
+  // rows takes longer than showing the first.
+  var table = $("answers"), body = document.createElement("tbody"), old = table.tBodies[0];
+  old.hidden = true;
+  table.insertBefore(body, old);
+  table.parentNode.classList.remove("stale");
+  requestAnimationFrame(function () { setTimeout(function () { table.removeChild(old); }, 0); });
+  table.dataset.complete = "yes";
+  var called = name === "-" ? "The pasted text" : name;
+  // Rows for a spreadsheet, its header alone where there is no code.
+  last.answer = a.csv ? a.answer : null;
+  $("save-csv").disabled = !a.csv;
+  // The spreadsheet's own form, where a column of one was read.
+  $("save-sheet").disabled = !(a.csv && name !== "-" && $("column").value !== "");
+  if (!a.csv) {
+    $("find-status").textContent = called + ": " + new TextDecoder().decode(a.answer) + ".";
+    return;
+  }
+  if (!a.rows) {
+    $("find-status").textContent = called + " holds no code.";
+    return;
+  }
+  table.dataset.complete = "no";
+  showRows(table, body, a.shown, 0);
+  $("find-status").textContent = (name === "-" ? "Pasted codes" : name) + ": " + a.found + " found, " +
+    (batches.length ? a.other + " in a list that is not ours, " : "") +
+    a.missing + " in no list, " + a.invalid + " not codes." + (a.rows > a.shown.length ?
+      " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "") +
+    // As the command line says it: a spreadsheet would drop the rest unsaid.
+    (a.rows + 1 > SHEET_ROWS ? " The answer has " + (a.rows + 1) + " rows, more than the " + SHEET_ROWS +
+      " rows a spreadsheet holds." : "");
+}
+
+// The window's ends as seconds, each asked of the finder's time reader,
+// or null with why, in the command line's words, beside the fields.
+function windowEnds(done) {
+  var from = $("from").value.trim(), to = $("to").value.trim();
+  var now = Math.floor(Date.now() / 1000);
+  var refuse = function (why) {
+    $("window-status").textContent = why;
+    done(null);
+  };
+  $("window-status").textContent = "";
+  // A date alone is its first second, then its last.
+  ask("second", { text: from || "@0", date: 1 }, function (a) {
+    ask("second", { text: to || "@" + now, date: 2 }, function (b) {
+      if ((from && isNaN(a.second)) || isNaN(b.second))
+        return refuse("A time of the window is no date and time.");
+      if (from && a.second > b.second)
+        return refuse(to ? "The window's start is later than its end." : "The window's start is later than now.");
+      done({ start: from ? a.second : NaN, end: b.second });
+    });
+  });
+}
+
+function working(on) {
+  clearTimeout(slow);
+  $("working").hidden = true;
+  $("progress").value = 0;
+  // Shown where the work takes longer than a moment.
+  if (on)
+    slow = setTimeout(function () { $("working").hidden = false; }, 150);
+}
+
+function find(name, bytes) {
+  last.name = name;
+  last.bytes = bytes.slice(0);
+  windowEnds(function (w) {
+    if (w === null) {
+      $("find-status").textContent = $("window-status").textContent;
+      return;
+    }
+    $("find-status").textContent = "Looking...";
+    // The old answer left unrendered while looking, its layout kept:
+    // laying out or hiding a thousand rows would slow the new one.
+    $("answers").parentNode.classList.add("stale");
+    working(true);
+    // Seconds in the browser's zone with their offset, or in UTC.
+    var zoned = !$("utc").checked;
+    search({ name: name, bytes: bytes, column: name === "-" ? "" : $("column").value, start: w.start, end: w.end,
+      zoned: zoned }, function (a) {
+      working(false);
+      $("second-head").textContent = zoned ? "Second (local time)" : "Second (UTC)";
+      showAnswer(name, a);
+      // The answer where the eye is, below the button or the file: after
+      // this task, as scrolling now would lay out the rows within it.
+      setTimeout(function () { $("find-status").scrollIntoView({ block: "nearest" }); }, 0);
+    });
+  });
+}
+
+function cancel() {
+  pool.forEach(function (w) { w.terminate(); });
+  document.body.dataset.ready = "no";
+  startPool();
+  working(false);
+  $("find-status").textContent = "Cancelled.";
+}
+
+function saveAnswer() {
+  save("randlist-answers-" + (last.name === "-" ? "pasted" : last.name.replace(/\.[^.]*$/, "")) + ".csv", last.answer);
+}
+
+$("find").addEventListener("click", function () { find("-", new TextEncoder().encode($("codes").value).buffer); });
+// Ctrl+Enter (or Cmd+Enter) in the codes looks, as the button does.
+$("codes").addEventListener("keydown", function (e) {
+  if (e.key === "Enter" && (e.ctrlKey || e.metaKey)) {
+    e.preventDefault();
+    $("find").click();
+  }
+});
+// Again: the file last read, or the codes as they stand in the field.
+$("again").addEventListener("click", function () {
+  if (last.bytes && last.name !== "-")
+    find(last.name, last.bytes.slice(0));
+  else
+    find("-", new TextEncoder().encode($("codes").value).buffer);
+});
+$("cancel").addEventListener("click", cancel);
+$("save-csv").addEventListener("click", saveAnswer);
