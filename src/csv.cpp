@@ -144,12 +144,21 @@ bool utf8_at(const unsigned char *s, std::size_t n, std::size_t *length)
 	return more > 0;
 }
 
-bool plain_ascii(const char *s, std::size_t n)
+// One look at each byte: whether the text is plain ASCII with no NUL,
+// and whether a cell of it needs quotes: a quote, a line end or one of
+// separators (three at the most) in it.
+void scan(const char *s, std::size_t n, const char *separators, bool *plain, bool *quote)
 {
-	for (std::size_t i = 0; i < n; i++)
-		if (static_cast<unsigned char>(s[i] - 1) >= 0x7F)
-			return false;
-	return true;
+	char sep[3] = {'"', '"', '"'};
+	for (int k = 0; k < 3 && separators[k] != '\0'; k++)
+		sep[k] = separators[k];
+	*plain = true;
+	*quote = false;
+	for (std::size_t i = 0; i < n; i++) {
+		char c = s[i];
+		*plain &= static_cast<unsigned char>(c - 1) < 0x7F;
+		*quote |= c == '"' || c == '\r' || c == '\n' || c == sep[0] || c == sep[1] || c == sep[2];
+	}
 }
 
 }
@@ -212,15 +221,14 @@ const char *csv_next(csv_text *t, const char *p)
 void csv_put(std::string *out, const char *text, std::size_t n, const char *separators)
 {
 	std::string clean;
-	if (!plain_ascii(text, n)) {
+	bool plain, quote;
+	scan(text, n, separators, &plain, &quote);
+	if (!plain) {
 		csv_utf8(&clean, text, n);
 		text = clean.data();
 		n = clean.size();
+		scan(text, n, separators, &plain, &quote);
 	}
-	bool quote = false;
-	for (std::size_t i = 0; i < n && !quote; i++)
-		quote = text[i] != '\0' &&
-			(std::strchr("\"\r\n", text[i]) != nullptr || std::strchr(separators, text[i]) != nullptr);
 	if (!quote) {
 		out->append(text, n);
 		return;

@@ -107,7 +107,7 @@ void write_summary(finder_search *s)
 
 void write_sheet(finder_search *s)
 {
-	report_sheet(input_of(*s), s->places, s->kept.when, s->request->out);
+	report_sheet(input_of(*s), s->places, s->kept.when, s->request->threads, s->request->out);
 	s->outcome.missing |= missing(s, false);
 }
 

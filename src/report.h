@@ -148,8 +148,8 @@ void report_overlaps(const overlap *overlaps, int n, const window_seconds &when,
 // separator, line ends and encoding; a record with nothing in it as it
 // was. A code's place is its batch's, else its lowest seed's, the others
 // in places as "SEED:ENTRY"; its second the latest in the window, and
-// seconds how many it holds.
+// seconds how many it holds. Its rows are made on up to threads threads.
 void report_sheet(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
-	report_sink sink);
+	int threads, report_sink sink);
 
 #endif
