@@ -209,10 +209,15 @@ std::vector<piece> parse_pieces(const char *begin, const piece_text &text)
 void join(std::vector<piece> *pieces, const read_source &source, std::uint32_t index, std::size_t line,
 	read_options options, read_result *r)
 {
-	std::size_t codes = 0;
-	for (const piece &p : *pieces)
+	std::size_t codes = 0, rows = 0, records = 0;
+	for (const piece &p : *pieces) {
 		codes += p.keys.size();
+		rows += p.rows.size();
+		records += p.records.size();
+	}
 	memory_reserve(&r->keys, r->keys.size() + codes, options.threads);
+	memory_reserve(&r->rows, r->rows.size() + rows, options.threads);
+	memory_reserve(&r->records, r->records.size() + records, options.threads);
 	for (piece &p : *pieces) {
 		for (piece_problem &problem : p.problems)
 			r->problems.push_back({problem.kind, source, line + problem.row, 0, std::move(problem.echo)});
@@ -226,6 +231,7 @@ void join(std::vector<piece> *pieces, const read_source &source, std::uint32_t i
 			r->rows.push_back(std::move(row));
 		}
 		r->records.insert(r->records.end(), p.records.begin(), p.records.end());
+		std::vector<read_record>().swap(p.records);
 		r->meant += p.meant;
 		line += p.lines;
 	}
