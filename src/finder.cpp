@@ -148,14 +148,21 @@ bool finder_read(const finder_request &r, finder_search *s)
 		s->input = read_codes(r.sources, options);
 	memory_release();
 	report_problems(s->input.problems, r.column, r.format->rows, r.err);
-	s->outcome.trouble = !s->input.problems.empty();
+	// A line or cell that is no code is data, as a code not found is:
+	// trouble is what kept a source from being read as it is.
+	bool invalid = false;
+	for (const read_problem &p : s->input.problems) {
+		bool data = p.kind == PROBLEM_INVALID || p.kind == PROBLEM_HINT;
+		invalid |= p.kind == PROBLEM_INVALID;
+		s->outcome.trouble |= !data;
+	}
 	// Half a spreadsheet kept by a script would pass for the whole.
 	if (!r.format->streams && std::any_of(s->input.problems.begin(), s->input.problems.end(), report_ends_rows))
 		return false;
 	s->read = s->input.keys.size();
 	s->keys = find_unique(&s->input.keys, r.threads, r.format->streams ? nullptr : &s->of_read);
 	// An input with nothing meant as a code has nothing found.
-	s->outcome.missing = s->input.meant == 0;
+	s->outcome.missing = s->input.meant == 0 || invalid;
 	return true;
 }
 

@@ -54,8 +54,8 @@ struct finder_request {
 };
 
 struct finder_outcome {
-	bool trouble;  // some source, line or cell could not be read as a code
-	bool missing;  // some code was not found, or only in another list than the batches
+	bool trouble;  // some source could not be read, or was refused, or a quote never closed
+	bool missing;  // some code was not found, only in another list than the batches, or invalid
 	bool written;  // an answer was written: false where a spreadsheet's source was not read whole
 	report_counts counts; // the rows' of each status, for formats of rows
 };

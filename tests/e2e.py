@@ -485,15 +485,15 @@ FIND = [
      b"randlist-find: ZZZZZZZZZZZ1: not found\nrandlist-find: ZZZZZZZZZZZ0: not found\n"),
     ("-b before 1970", ["-b", "-1", "5ZY4HSUIYKHT"], 0,
      b"5ZY4HSUIYKHT 1 1 1969-12-31T05:47:45Z\n", b""),
-    ("ill-formed, the rest still found", ["-b", "0", "AB-12", "2FYPZPDTACLK"], 2, SEED0_1,
+    ("ill-formed, the rest still found", ["-b", "0", "AB-12", "2FYPZPDTACLK"], 1, SEED0_1,
      invalid(b"AB-12")),
-    ("too long", ["-b", "0", "2FYPZPDTACLK0", "2FYPZPDTACLK"], 2, SEED0_1, invalid(b"2FYPZPDTACLK0")),
-    ("control characters and a long line, escaped and cut", ["A\x01B\\C\x1b[31m\x7f", "X" * 41], 2, b"",
+    ("too long", ["-b", "0", "2FYPZPDTACLK0", "2FYPZPDTACLK"], 1, SEED0_1, invalid(b"2FYPZPDTACLK0")),
+    ("control characters and a long line, escaped and cut", ["A\x01B\\C\x1b[31m\x7f", "X" * 41], 1, b"",
      invalid(b"A\\x01B\\\\C\\x1b[31m\\x7f") + invalid(b"X" * 40 + b"...")),
     ("blanks and the count line, as in a list", ["-b", "0", " 2FYPZPDTACLK\t", "500"], 0, SEED0_1, b""),
     ("U and V read as each other", ["-b", "0", UV[0].decode()], 1, b"",
      b"randlist-find: %s: not found (did you mean %s?)\n" % UV),
-    ("two blanks between groups: no code", ["-b", "0", "2FYP  ZPDT ACLK"], 2, b"", invalid(b"2FYP  ZPDT ACLK")),
+    ("two blanks between groups: no code", ["-b", "0", "2FYP  ZPDT ACLK"], 1, b"", invalid(b"2FYP  ZPDT ACLK")),
     ("-o: an overlap with no second in the window is none", ["-a", "@23912", "-b", "@23912", "-o", "@23912"], 1, b"",
      b"randlist-find: @23912: no other list shares codes\n"),
     ("codes a slip from one in a list: offered", ["-b", "0", "2FYPZPDTACIK", "F2YPZPDTACLK", "ZZZZZZZZZZZ0"], 1,
@@ -508,7 +508,7 @@ FIND = [
     ("-o, no overlap", ["-o", "0"], 1, b"", b"randlist-find: 0: no other list shares codes\n"),
     ("options after codes", ["2FYPZPDTACLK", "-j", "2", "-b", "0"], 0, SEED0_1, b""),
     ("options joined to their values", ["-b0", "-j2", "2FYPZPDTACLK"], 0, SEED0_1, b""),
-    ("-- ends the options", ["-b", "0", "--", "-b"], 2, b"", invalid(b"-b")),
+    ("-- ends the options", ["-b", "0", "--", "-b"], 1, b"", invalid(b"-b")),
     ("RFC 3339 times", ["-b", "2026-01-01 01:00:00.75+01:00", "-o", "@23912"], 0,
      b"25844 2025-12-31T18:01:24Z 499 1\n", b""),
     ("no codes on standard input: nothing found", [], 1, b"", b""),
@@ -538,7 +538,7 @@ FIND = [
     ("-j with a blank", ["-j", " 2", "2FYPZPDTACLK"], 2, b"",
      b"randlist-find: invalid thread count ' 2': expected 1 to 1024\n"),
     ("-j twice", ["-j", "1", "-j", "2", "2FYPZPDTACLK"], 2, b"", usage_error(b"-j given twice")),
-    ("an echo of exactly 40 bytes, not cut", ["-b", "0", "X" * 40, "2FYPZPDTACLK"], 2, SEED0_1,
+    ("an echo of exactly 40 bytes, not cut", ["-b", "0", "X" * 40, "2FYPZPDTACLK"], 1, SEED0_1,
      invalid(b"X" * 40)),
     ("a missing file alone", ["-f", "missing.txt"], 2, b"",
      b"randlist-find: missing.txt: No such file or directory\n"),
@@ -656,29 +656,29 @@ def test_find_input():
         ("a file that cannot be read", b"", ["-f", "missing.txt", "2FYPZPDTACLK"], None, 2, SEED0_1,
          b"randlist-find: missing.txt: No such file or directory\n"),
         ("a bad line in the middle", b"2FYPZPDTACLK\n AB-12\xc3\xa9\r\n\nGOVMX3QQ7TI9", ["-f", "codes.txt"], None,
-         2, SEED0_1 + last, invalid(b"AB-12\\xc3\\xa9", b"codes.txt:2: ")),
+         1, SEED0_1 + last, invalid(b"AB-12\\xc3\\xa9", b"codes.txt:2: ")),
         ("duplicates across operands and files", b"ZZZZZZZZZZZ0\n2FYPZPDTACLK\n",
          ["2fypzpdtaclk", "-f", "codes.txt", "ZZZZZZZZZZZ0", "ZZZZZZZZZZZ1", "-f", "codes.txt"], None, 1,
          SEED0_1, not_found + b"randlist-find: 2FYPZPDTACLK: read 3 times (first argument 1)\n"
          b"randlist-find: ZZZZZZZZZZZ0: read 3 times (first codes.txt:1)\n"),
         ("count lines only: nothing found", b"500\n500\r\n\n", ["-f", "codes.txt"], None, 1, b"", b""),
         ("20,000 codes not found", b"\n".join(many), ["-f", "codes.txt"], None, 1, b"", many_err),
-        ("a file read in pieces", big, ["-j", "4", "-f", "codes.txt"], None, 2, found0 + found1, big_err),
+        ("a file read in pieces", big, ["-j", "4", "-f", "codes.txt"], None, 1, found0 + found1, big_err),
         ("UTF-16 big-endian", "\ufeffGOVMX3QQ7TI9\r\n".encode("utf-16-be"), ["-f", "codes.txt"], None, 0,
          last, b""),
         ("a surrogate pair, and high surrogates alone",
          "\ufeff\U0001F600\r\n\ud83d2FYPZPDTACLK\r\n\ud83d\r\nGOVMX3QQ7TI9\r\n\ud83d".encode(
-             "utf-16-le", "surrogatepass"), ["-f", "codes.txt"], None, 2, last,
+             "utf-16-le", "surrogatepass"), ["-f", "codes.txt"], None, 1, last,
          invalid(b"\\xf0\\x9f\\x98\\x80", b"codes.txt:1: ")
          + invalid(b"\\xed\\xa0\\xbd2FYPZPDTACLK", b"codes.txt:2: ")
          + invalid(b"\\xed\\xa0\\xbd", b"codes.txt:3: ") + invalid(b"\\xed\\xa0\\xbd", b"codes.txt:5: ")),
         ("a Ctrl-Z with lines after it, on standard input", None, [], b"GOVMX3QQ7TI9\n\x1a\n2FYPZPDTACLK\n",
-         2, SEED0_1 + last, invalid(b"\\x1a", b"-:2: ")),
+         1, SEED0_1 + last, invalid(b"\\x1a", b"-:2: ")),
         ("standard input of more than 64 KB, each code read 20 times", None, [], list0 * 20, 0, found0,
          b"".join(b"randlist-find: %s: read 20 times (first -:%d)\n" % (c, n)
                   for n, c in enumerate(list0.split(b"\n")[1:-1], 2))),
         ("a directory", None, ["-f", "."], None, 2, b"", b"randlist-find: .: Is a directory\n"),
-        ("a CR inside a line, escaped", b"AB\rCD\r\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 2, SEED0_1,
+        ("a CR inside a line, escaped", b"AB\rCD\r\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 1, SEED0_1,
          invalid(b"AB\\rCD", b"codes.txt:1: ")),
     ]
     for label, content, args, data, status, out, err in cases:
@@ -840,7 +840,7 @@ def test_find_limits():
                                    program=["prlimit", "--as=%d" % (2 * size + (32 << 20)), program])
             rows = out.split(b"\r\n")
             want = b"%s,502,%s...,,invalid,,,,,".replace(b"%s", damaged.encode(), 1) % ("\ufffd" * 256).encode()
-            if (status, err, len(rows), rows[-2] if len(rows) > 1 else b"") != (2, b"", 503, want):
+            if (status, err, len(rows), rows[-2] if len(rows) > 1 else b"") != (1, b"", 503, want):
                 fail(f"a list then 40 MB of NULs: status {status}, {len(rows)} rows, the last {rows[-2][:100]!r}, "
                      f"stderr {err[:200]!r}")
             os.remove(damaged)
@@ -878,10 +878,10 @@ FIND_CSV = [
     # (label, file's bytes as codes.txt, or None; arguments, after -b 0 but with -l; standard
     #  input; status, stdout, stderr). tests/redeemed.csv is there too.
     ("a column by its header, rows for a spreadsheet", None, ["-c", "Voucher code", "-F", "csv", "-f", "redeemed.csv"],
-     None, 2, CSV_HEAD + REDEEMED_ROWS, b""),
-    ("a column by its header, as text", None, ["-c", " Voucher code ", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
+     None, 1, CSV_HEAD + REDEEMED_ROWS, b""),
+    ("a column by its header, as text", None, ["-c", " Voucher code ", "-f", "redeemed.csv"], None, 1, REDEEMED_FOUND,
      invalid(b"AB-12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
-    ("a column by number: the header is a row", None, ["-c", "2", "-f", "redeemed.csv"], None, 2, REDEEMED_FOUND,
+    ("a column by number: the header is a row", None, ["-c", "2", "-f", "redeemed.csv"], None, 1, REDEEMED_FOUND,
      invalid(b"Voucher code", b"redeemed.csv:1: ") + b"randlist-find: redeemed.csv: row 1 looks like a header: give "
      b"the column by its name, -c 'Voucher code'\n" + invalid(b"AB-12", b"redeemed.csv:7: ")
      + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
@@ -889,15 +889,15 @@ FIND_CSV = [
      b"randlist-find: redeemed.csv: no column 'Code'; its columns: Date, Voucher code, Till\n"),
     # Slips explained where the input shows them, once a file.
     ("hint: a spreadsheet read without -c", b"Datum;Gutscheincode;Betrag\n11.05.2026;VHR8RICZF8HQ;20,00\n",
-     ["-f", "codes.txt"], None, 2, b"", invalid(b"Datum;Gutscheincode;Betrag", b"codes.txt:1: ")
+     ["-f", "codes.txt"], None, 1, b"", invalid(b"Datum;Gutscheincode;Betrag", b"codes.txt:1: ")
      + b"randlist-find: codes.txt: looks like a spreadsheet: give its column with -c 'Gutscheincode'\n"
      + invalid(b"11.05.2026;VHR8RICZF8HQ;20,00", b"codes.txt:2: ")),
-    ("hint: a spreadsheet without a code column's name", b"a\tb\n1\t2\n", ["-f", "codes.txt"], None, 2, b"",
+    ("hint: a spreadsheet without a code column's name", b"a\tb\n1\t2\n", ["-f", "codes.txt"], None, 1, b"",
      invalid(b"a\\tb", b"codes.txt:1: ") + b"randlist-find: codes.txt: looks like a spreadsheet: give its column "
      b"with -c NAME\n" + invalid(b"1\\t2", b"codes.txt:2: ")),
-    ("no hint: lines that are no codes, no cells", b"hello\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 2, SEED0_1,
+    ("no hint: lines that are no codes, no cells", b"hello\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 1, SEED0_1,
      invalid(b"hello", b"codes.txt:1: ")),
-    ("hint: a file given without -f", b"2FYPZPDTACLK\n", ["codes.txt"], None, 2, b"",
+    ("hint: a file given without -f", b"2FYPZPDTACLK\n", ["codes.txt"], None, 1, b"",
      invalid(b"codes.txt") + b"randlist-find: codes.txt: a file? each file needs its own -f (or -r)\n"),
     ("a column's name in another case", b"n,code\n1,2FYPZPDTACLK\n", ["-c", "CODE", "-f", "codes.txt"], None, 0,
      SEED0_1, b""),
@@ -921,19 +921,19 @@ FIND_CSV = [
      "-f", "codes.txt"], None, 1, CSV_HEAD, b""),
     ("an empty file: nothing found", b"", ["-f", "codes.txt"], None, 1, b"", b""),
     ("rows for operands and a plain file", b" 2FYPZPDTACLK \r\n500\n\nZZZZ\n",
-     ["-F", "csv", "ABCD-EFGH-IJKL", "-f", "codes.txt", "2FYPZPDTACLK"], None, 2, CSV_HEAD +
+     ["-F", "csv", "ABCD-EFGH-IJKL", "-f", "codes.txt", "2FYPZPDTACLK"], None, 1, CSV_HEAD +
      b",1,ABCD-EFGH-IJKL,ABCDEFGHIJKL,not found,,,,,\r\n"
      b"codes.txt,1, 2FYPZPDTACLK ,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
      b"codes.txt,4,ZZZZ,,invalid,,,,,\r\n"
      b",2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,codes.txt:1,\r\n", b""),
     ("codes in groups", None, ["2FYP-ZPDT-ACLK", "2fyp zpdt aclk", "2-F-Y-P-Z-P-D-T-A-C-L-K", "2FYP--ZPDTACLK",
-     "2FYPZPDTACLK-"], None, 2, SEED0_1, invalid(b"2FYP--ZPDTACLK") + invalid(b"2FYPZPDTACLK-")
+     "2FYPZPDTACLK-"], None, 1, SEED0_1, invalid(b"2FYP--ZPDTACLK") + invalid(b"2FYPZPDTACLK-")
      + b"randlist-find: 2FYPZPDTACLK: read 3 times (first argument 1)\n"),
     # A quote opens a quoted cell only as its first character, as
     # spreadsheets and Python's csv read it: one typed inside a cell loses
     # no row after it, and one never closed loses its own row alone.
     ("a quote inside a cell", b"Datum;Gutscheincode;Betrag\r\n20.07.2026;6XGD8B\"W586DM;50,00\r\n"
-     b"21.07.2026;2FYPZPDTACLK;20,00\r\n", ["-c", "Gutscheincode", "-f", "codes.txt"], None, 2, SEED0_1,
+     b"21.07.2026;2FYPZPDTACLK;20,00\r\n", ["-c", "Gutscheincode", "-f", "codes.txt"], None, 1, SEED0_1,
      invalid(b"6XGD8B\"W586DM", b"codes.txt:2: ")),
     ("a quote never closed, as text", b"code,n\n\"GOVMX3QQ7TI9,1\n2FYPZPDTACLK,2\n",
      ["-c", "code", "-f", "codes.txt"], None, 2, SEED0_1, b"randlist-find: codes.txt:2: quote not closed\n"),
@@ -949,8 +949,8 @@ FIND_CSV = [
     ("the separator: none counted inside a quoted header cell", b"\"a;b;c\",code\nx;y,2FYPZPDTACLK\n",
      ["-c", "code", "-f", "codes.txt"], None, 0, SEED0_1, b""),
     ("the separator: a tie goes to the comma, later rows not asked", b"a;b,code\nx,2FYPZPDTACLK;1;2;3\n",
-     ["-c", "code", "-f", "codes.txt"], None, 2, b"", invalid(b"2FYPZPDTACLK;1;2;3", b"codes.txt:2: ")),
-    ("-c, a number with blanks around it", b"n,code\n1,2FYPZPDTACLK\n", ["-c", " 2 ", "-f", "codes.txt"], None, 2,
+     ["-c", "code", "-f", "codes.txt"], None, 1, b"", invalid(b"2FYPZPDTACLK;1;2;3", b"codes.txt:2: ")),
+    ("-c, a number with blanks around it", b"n,code\n1,2FYPZPDTACLK\n", ["-c", " 2 ", "-f", "codes.txt"], None, 1,
      SEED0_1, invalid(b"code", b"codes.txt:1: ")
      + b"randlist-find: codes.txt: row 1 looks like a header: give the column by its name, -c 'code'\n"),
     ("-c, a column number past every row", b"a,b\n2FYPZPDTACLK,x\n", ["-c", "3", "-f", "codes.txt"], None, 2, b"",
@@ -976,11 +976,11 @@ FIND_CSV = [
      NOT_TEXT),
     ("a NUL in the first 4 KB", b"2FYPZPDTACLK\n" * 300 + b"\x00\n", ["-f", "codes.txt"], None, 2, b"", NOT_TEXT),
     ("a NUL past the first 4 KB: text, its line no code", b"2FYPZPDTACLK\n" * 400 + b"\x00\n", ["-f", "codes.txt"],
-     None, 2, SEED0_1, invalid(b"\\x00", b"codes.txt:401: ")
+     None, 1, SEED0_1, invalid(b"\\x00", b"codes.txt:401: ")
      + b"randlist-find: 2FYPZPDTACLK: read 400 times (first codes.txt:1)\n"),
     ("a row shorter than the column", b"code,n\n2FYPZPDTACLK,1\nx\n", ["-c", "2", "-F", "csv", "-f", "codes.txt"], None,
-     2, CSV_HEAD + b"codes.txt,1,n,,invalid,,,,,\r\ncodes.txt,2,1,,invalid,,,,,\r\ncodes.txt,3,,,empty,,,,,\r\n", b""),
-    ("quotes and separators in the cells written", None, ["-F", "csv", "A\"B,C;D"], None, 2,
+     1, CSV_HEAD + b"codes.txt,1,n,,invalid,,,,,\r\ncodes.txt,2,1,,invalid,,,,,\r\ncodes.txt,3,,,empty,,,,,\r\n", b""),
+    ("quotes and separators in the cells written", None, ["-F", "csv", "A\"B,C;D"], None, 1,
      CSV_HEAD + b",1,\"A\"\"B,C;D\",,invalid,,,,,\r\n", b""),
     ("first_row of an operand where operands alone are read: its number", None,
      ["-F", "csv", "2FYPZPDTACLK", "2FYPZPDTACLK"], None, 0, CSV_HEAD +
@@ -994,15 +994,15 @@ FIND_CSV = [
      ["-f", "codes.txt"], None, 2, SEED0_1, b"randlist-find: codes.txt: ends in half a character\n"),
     # A written cell is UTF-8 that a reader takes, and a long one is cut.
     ("a NUL and bytes that are no UTF-8 in a cell: U+FFFD", b"2FYPZPDTACLK\n" * 400 + b"a\x00b\xff\xe2\x82c\n",
-     ["-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD +
+     ["-F", "csv", "-f", "codes.txt"], None, 1, CSV_HEAD +
      b"codes.txt,1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n" + b"".join(
          b"codes.txt,%d,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,1,\r\n" % n for n in range(2, 401))
      + b"codes.txt,401," + b"a\x00b\xff\xe2\x82c".decode("utf-8", "replace").replace("\0", "\ufffd").encode()
      + b",,invalid,,,,,\r\n", b""),
     ("a long text cell cut at 256 bytes, where a character ends", b"x" * 300 + b"\n" + b"y" * 255 + "\u00e9".encode() * 10 + b"\n",
-     ["-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD + b"codes.txt,1," + b"x" * 256 + b"...,,invalid,,,,,\r\n"
+     ["-F", "csv", "-f", "codes.txt"], None, 1, CSV_HEAD + b"codes.txt,1," + b"x" * 256 + b"...,,invalid,,,,,\r\n"
      + b"codes.txt,2," + b"y" * 255 + b"...,,invalid,,,,,\r\n", b""),
-    ("a cell of 500 is no list's count", b"500\n2FYPZPDTACLK\n", ["-c", "1", "-f", "codes.txt"], None, 2, SEED0_1,
+    ("a cell of 500 is no list's count", b"500\n2FYPZPDTACLK\n", ["-c", "1", "-f", "codes.txt"], None, 1, SEED0_1,
      invalid(b"500", b"codes.txt:1: ")),
     ("a summary without batches: a row a list found", None,
      ["-F", "summary", "2FYPZPDTACLK", "Y61XK8TLPEEE", "2FYPZPDTACLK", "ZZZZZZZZZZZ0"], None, 1,
@@ -1012,9 +1012,9 @@ FIND_CSV = [
     ("a summary without batches: the last seed", None, ["-F", "summary", "GOVMX3QQ7TI9"], None, 0,
      b"batch,seed,second,found,repeats,first_read,last_read\r\n,65535,1969-12-31T23:59:59Z,1,0,1,1\r\n", b""),
     ("UTF-16: a pair whose second half is DFFF", "\ufeff\U000103FF\r\n".encode("utf-16-le"),
-     ["-F", "csv", "-f", "codes.txt"], None, 2, CSV_HEAD + "codes.txt,1,\U000103FF,,invalid,,,,,\r\n".encode(), b""),
+     ["-F", "csv", "-f", "codes.txt"], None, 1, CSV_HEAD + "codes.txt,1,\U000103FF,,invalid,,,,,\r\n".encode(), b""),
     ("-F sheet: UTF-16 in, UTF-16 out, a header named so", "\ufeffcode,n\r\nGOVMX3QQ7TI9,1\r\nx\r\n".encode("utf-16-le"),
-     ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 2,
+     ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 1,
      ("\ufeffcode,n,status,seed,entry,second,seconds,batch,made,first_row,suggest,places\r\n"
       "GOVMX3QQ7TI9,1,found,65535,1,1969-12-31T23:59:59Z,1,,,,,\r\nx,,invalid,,,,,,,,,\r\n").encode("utf-16-le"), b""),
     ("-F sheet: a column by number, no header row; a code in two lists, a repeat, a blank record kept",
@@ -1169,7 +1169,7 @@ def check_csv_pieces():
             want.append(b"-,%d,%s,%s,found,%d,%d,%s,%s,\r\n" % (n, code, code, s, formula_list(s).index(code) + 1,
                                                               when, before))
     want = b"".join(want)
-    if (status, err) != (2, b"") or out != want:
+    if (status, err) != (1, b"") or out != want:
         diff = next((i for i, (a, b) in enumerate(zip(out, want)) if a != b), min(len(out), len(want)))
         fail(f"a spreadsheet read in pieces: status {status}, stderr {err[:200]!r}, "
              f"first difference at byte {diff}: {out[diff - 60:diff + 60]!r} against {want[diff - 60:diff + 60]!r}")
@@ -1422,7 +1422,7 @@ def test_find_batches():
                 want.append(["einloesungen.csv", w["row"], cell.decode()] + [w[k] for k in (
                     "code", "status", "seed", "entry", "second", "first_row", "suggest")] +
                     [batches[b][0] if b is not None else "", "file" if b is not None and batches[b][3] else ""])
-            if (status, err) != (2, b"") or got != want:
+            if (status, err) != (1, b"") or got != want:
                 bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
                 fail(f"the shop's spreadsheet: status {status}, stderr {err!r}, row {bad}: "
                      f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
@@ -1443,7 +1443,7 @@ def test_find_batches():
             # The file's own bytes before each answer: its BOM, quoting and CR LF.
             kept = out.startswith(b"\xef\xbb\xbfDatum;Gutscheincode;Betrag;status;") and \
                 out.count(b"\r\n") == sent.count(b"\r\n")
-            if status != 2 or got != want or not kept:
+            if status != 1 or got != want or not kept:
                 bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
                 fail(f"the shop's own sheet back: status {status}, kept {kept}, row {bad}: "
                      f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
@@ -1467,7 +1467,7 @@ def test_find_batches():
                         + b"randlist-find: QQQQ7777ZZZZ: not found\n"
                         + b"randlist-find: %s: read 3 times (first einloesungen.csv:2)\n" % rows[0][0]
                         + b"randlist-find: %s: read 2 times (first einloesungen.csv:8)\n" % rows[6][0])
-            if status != 2 or len(got) != len(set(got)) or set(got) != lines or \
+            if status != 1 or len(got) != len(set(got)) or set(got) != lines or \
                     err.replace(b"\r\n", b"\n") != want_err:
                 fail(f"the shop's answer as text: status {status}, {sorted(set(got) ^ lines)[:4]}, stderr {err!r}")
             print("ok the shop's answer as text")
@@ -1480,7 +1480,7 @@ def test_find_batches():
                 codes = [re.sub(rb"[- ]", b"", rows[n - 2][0].strip()).upper() for n in at]
                 want.append([name, str(seed), second(seed).decode(), str(len(set(codes))),
                              str(len(codes) - len(set(codes))), str(at[0]), str(at[-1])])
-            if status != 2 or got != want:
+            if status != 1 or got != want:
                 fail(f"the shop's summary: status {status}, {got} against {want}, stderr {err!r}")
             print("ok the shop's summary")
         if chosen("a batch from a local clock (-L)", LINUX):

@@ -115,7 +115,7 @@ TEST(Finder, AnswersThroughTheSinksAlone)
 		finder_outcome o = finder_run(r);
 		EXPECT_EQ(written, c.out) << c.format;
 		EXPECT_EQ(said, c.err) << c.format;
-		EXPECT_TRUE(o.trouble && o.written) << c.format;
+		EXPECT_TRUE(!o.trouble && o.written) << c.format; // an invalid code is data, not trouble
 		EXPECT_EQ(o.missing, c.missing) << c.format;
 	}
 	EXPECT_EQ(finder_format_named("json"), nullptr);
