@@ -147,10 +147,11 @@ int overlap_lists()
 	bool csv = !given.format->streams;
 	if (csv)
 		platform_binary_stdout();
+	report_style style = given.format == finder_format_named("json") ? REPORT_JSON : csv ? REPORT_CSV : REPORT_TEXT;
 	int n = overlap_find(static_cast<std::uint16_t>(given.mode_time), overlaps);
 	// An overlap with no second in the window is none.
 	window_seconds when = window_keep_overlaps(overlaps, &n, window());
-	report_overlaps(overlaps, n, when, csv, output_put);
+	report_overlaps(overlaps, n, when, style, output_put);
 	if (!output_close())
 		return EXIT_TROUBLE;
 	if (n == 0)

@@ -14,6 +14,7 @@ namespace {
 
 void write_text(finder_search *s);
 void write_csv(finder_search *s);
+void write_json(finder_search *s);
 void write_summary(finder_search *s);
 void write_sheet(finder_search *s);
 
@@ -90,12 +91,22 @@ void write_text(finder_search *s)
 	s->outcome.missing |= none || other;
 }
 
-void write_csv(finder_search *s)
+void write_rows(finder_search *s, bool json)
 {
 	report_input in = input_of(*s);
-	too_many(*s, report_rows_count(in, s->places, s->kept.when), "rows");
-	s->outcome.counts = report_rows(in, s->places, s->kept.when, s->request->threads, s->request->out);
+	s->outcome.counts = report_rows(in, s->places, s->kept.when, json, s->request->threads, s->request->out);
 	s->outcome.missing |= s->outcome.counts.missing > 0 || s->outcome.counts.other > 0;
+}
+
+void write_csv(finder_search *s)
+{
+	too_many(*s, report_rows_count(input_of(*s), s->places, s->kept.when), "rows");
+	write_rows(s, false);
+}
+
+void write_json(finder_search *s)
+{
+	write_rows(s, true);
 }
 
 void write_summary(finder_search *s)
@@ -116,6 +127,7 @@ void write_sheet(finder_search *s)
 const finder_format finder_formats[] = {
 	{"text", true, false, false, true, write_text},
 	{"csv", false, true, false, true, write_csv},
+	{"json", false, true, false, true, write_json},
 	{"summary", false, false, false, false, write_summary},
 	{"sheet", false, true, true, false, write_sheet},
 };

@@ -230,24 +230,26 @@ bool report_missing(const find_keys &keys, std::size_t read, const std::atomic<b
 	return missing;
 }
 
-void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, bool csv, report_sink sink)
+void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, report_style style, report_sink sink)
 {
 	std::string text;
-	char gap = csv ? ',' : ' ';
-	const char *end = csv ? LINES_CSV_END : "\n";
-	if (csv)
+	bool json = style == REPORT_JSON;
+	char gap = style == REPORT_CSV ? ',' : ' ';
+	const char *end = style == REPORT_CSV ? LINES_CSV_END : "\n";
+	if (style == REPORT_CSV)
 		text = std::string("seed,second,shared,offset") + LINES_CSV_END;
 	for (int i = 0; i < n; i++) {
 		int k = overlaps[i].offset;
 		lines_each_second(when, overlaps[i].seed, [&](std::uint32_t t) {
+			text += json ? "{\"seed\":" : "";
 			lines_put_number(&text, overlaps[i].seed);
-			text += gap;
+			text += json ? ",\"second\":\"" : std::string(1, gap);
 			lines_put_second(&text, when, t);
-			text += gap;
+			text += json ? "\",\"shared\":" : std::string(1, gap);
 			lines_put_number(&text, static_cast<unsigned>(LINE_COUNT - std::abs(k)));
-			text += gap;
+			text += json ? ",\"offset\":" : std::string(1, gap);
 			text += std::to_string(k);
-			text += end;
+			text += json ? "}\n" : end;
 		});
 	}
 	lines_to(sink)(text);

@@ -115,9 +115,11 @@ report_key_places report_by_key(const std::vector<find_place> &places, std::size
 // "source,row,text,code,status,seed,entry,second,first_row,suggest" (and
 // "batch,made" with batches) after a header row: a row for each row
 // read, in order, and one for each place and second of a code in
-// several lists.
+// several lists. Where json is set, each row a JSON object on a line of
+// its own instead, its fields named as the columns, and "places", the
+// code's other places, after them.
 report_counts report_rows(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
-	int threads, report_sink sink);
+	bool json, int threads, report_sink sink);
 
 // How many lines report_places writes for places, and how many rows
 // report_rows writes, its header among them: counted before they are
@@ -136,10 +138,14 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 // The most rows a spreadsheet holds, its header's among them.
 constexpr std::size_t REPORT_SHEET_ROWS = 1 << 20;
 
+// How -o writes its lines: as text, as CSV rows after a header row, or
+// as JSON objects a line each.
+enum report_style { REPORT_TEXT, REPORT_CSV, REPORT_JSON };
+
 // "seed time shared offset" for each of n overlaps and each of its
-// seed's seconds, or "seed,second,shared,offset" rows after a header row
-// where csv is set.
-void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, bool csv, report_sink sink);
+// seed's seconds, or "seed,second,shared,offset" in style's form.
+void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, report_style style,
+	report_sink sink);
 
 // The spreadsheet's own text, as read with its form and records
 // (report_sheet.cpp): each record as it was, padded to the widest record's width, and after its cells

@@ -9,6 +9,7 @@
 
 #include "buckets.h"
 #include "csv.h"
+#include "json.h"
 #include "lines.h"
 #include "pool.h"
 #include "random.h"
@@ -61,9 +62,23 @@ struct rows_of {
 	const report_key_places *by_key;
 	const window_seconds *when;
 	bool batches;
+	bool json;
 };
 
-// The cells before a row's status: its source, row, text and code.
+// One line of the rows: a row read and its status, and where it is a
+// place's, the place, the index in when of its second and its batch.
+// code is the row's index among the codes read (SIZE_MAX for none), k
+// its key's.
+struct row_line {
+	const read_row *row;
+	const char *status;
+	const find_place *place;
+	std::uint32_t second;
+	const batch *own;
+	std::size_t code, k;
+};
+
+// The cells before a line's status: its source, row, text and code.
 void put_front(std::string *text, const read_row &r, const read_source &s)
 {
 	if (s.file)
@@ -78,30 +93,158 @@ void put_front(std::string *text, const read_row &r, const read_source &s)
 	*text += ',';
 }
 
-// The cells after a row's second: where its code was first read, if
-// before, the codes a slip away from it, and its batch and how its
-// second was found.
-void put_back(std::string *text, const rows_of &c, std::size_t code, std::size_t k, const batch *own)
+// Where the line's code was first read, if before, as a message names a row.
+std::string first_row(const rows_of &c, const row_line &l)
 {
-	*text += ',';
 	const find_keys &keys = *c.in->keys;
-	if (code != SIZE_MAX && keys.first[k] != code) {
-		std::string where = report_where(*c.in->read, *c.in->sources, keys.first[k], WHERE_ROW);
-		csv_put(text, where.data(), where.size());
+	if (l.code == SIZE_MAX || keys.first[l.k] == l.code)
+		return {};
+	return report_where(*c.in->read, *c.in->sources, keys.first[l.k], WHERE_ROW);
+}
+
+void put_csv(std::string *text, const rows_of &c, const row_line &l)
+{
+	const read_row &r = *l.row;
+	put_front(text, r, (*c.in->sources)[r.source]);
+	*text += l.status;
+	*text += ',';
+	if (l.place != nullptr) {
+		lines_put_number(text, l.place->seed);
+		*text += ',';
+		lines_put_number(text, l.place->entry);
+		*text += ',';
+		lines_put_second(text, *c.when, l.second);
+	} else {
+		*text += ",,";
 	}
 	*text += ',';
-	if (code != SIZE_MAX)
-		report_put_slips(text, *c.in->slips, k);
+	std::string where = first_row(c, l);
+	csv_put(text, where.data(), where.size());
+	*text += ',';
+	if (l.code != SIZE_MAX)
+		report_put_slips(text, *c.in->slips, l.k);
 	if (c.batches) {
 		*text += ',';
-		if (own != nullptr) {
-			csv_put(text, own->name.data(), own->name.size());
-			*text += own->timed ? ",file" : ",";
+		if (l.own != nullptr) {
+			csv_put(text, l.own->name.data(), l.own->name.size());
+			*text += l.own->timed ? ",file" : ",";
 		} else {
 			*text += ',';
 		}
 	}
 	*text += LINES_CSV_END;
+}
+
+// A field's name in a JSON object, after the one before it.
+void put_name(std::string *text, const char *name)
+{
+	*text += ",\"";
+	*text += name;
+	*text += "\":";
+}
+
+void put_string_or_null(std::string *text, const std::string &s)
+{
+	if (s.empty())
+		*text += "null";
+	else
+		json_string(text, s.data(), s.size());
+}
+
+// The JSON line's fields after its second: where its code was first
+// read, its slips, its batch and how its second was found, and the
+// code's places but the line's own, then the line's end.
+void put_json_back(std::string *text, const rows_of &c, const row_line &l)
+{
+	put_name(text, "first_row");
+	put_string_or_null(text, first_row(c, l));
+	put_name(text, "suggest");
+	*text += '[';
+	if (l.code != SIZE_MAX) {
+		auto own = slips_for(*c.in->slips, static_cast<std::uint32_t>(l.k));
+		for (auto t = own.first; t != own.second; t++) {
+			*text += t == own.first ? "\"" : ",\"";
+			lines_put_code(text, t->suggest);
+			*text += '"';
+		}
+	}
+	*text += ']';
+	if (c.batches) {
+		put_name(text, "batch");
+		put_string_or_null(text, l.own != nullptr ? l.own->name : "");
+		put_name(text, "made");
+		*text += l.own != nullptr && l.own->timed ? "\"file\"" : "null";
+	}
+	put_name(text, "places");
+	*text += '[';
+	bool any = false;
+	if (l.code != SIZE_MAX && l.row->status == READ_CODE) {
+		for (std::size_t j = c.by_key->start[l.k]; j < c.by_key->start[l.k + 1]; j++) {
+			const find_place &o = (*c.places)[c.by_key->by_key[j]];
+			if (l.place != nullptr && o.seed == l.place->seed && o.entry == l.place->entry)
+				continue;
+			*text += any ? ",{\"seed\":" : "{\"seed\":";
+			lines_put_number(text, o.seed);
+			*text += ",\"entry\":";
+			lines_put_number(text, o.entry);
+			*text += '}';
+			any = true;
+		}
+	}
+	*text += "]}\n";
+}
+
+// The line as a JSON object: the CSV's cells by their names, numbers as
+// numbers, an empty cell null, the slips an array, and places the
+// code's other places.
+void put_json(std::string *text, const rows_of &c, const row_line &l)
+{
+	const read_row &r = *l.row;
+	const read_source &s = (*c.in->sources)[r.source];
+	*text += "{\"source\":";
+	put_string_or_null(text, s.file ? s.arg : "");
+	put_name(text, "row");
+	lines_put_number(text, r.row);
+	put_name(text, "text");
+	json_string(text, r.text.data(), r.text.size());
+	put_name(text, "code");
+	if (r.status == READ_CODE) {
+		*text += '"';
+		lines_put_code(text, r.key);
+		*text += '"';
+	} else {
+		*text += "null";
+	}
+	put_name(text, "status");
+	json_string(text, l.status, std::strlen(l.status));
+	put_name(text, "seed");
+	if (l.place != nullptr)
+		lines_put_number(text, l.place->seed);
+	else
+		*text += "null";
+	put_name(text, "entry");
+	if (l.place != nullptr)
+		lines_put_number(text, l.place->entry);
+	else
+		*text += "null";
+	put_name(text, "second");
+	if (l.place != nullptr) {
+		*text += '"';
+		lines_put_second(text, *c.when, l.second);
+		*text += '"';
+	} else {
+		*text += "null";
+	}
+	put_json_back(text, c, l);
+}
+
+// A line of either kind.
+void put_line(std::string *text, const rows_of &c, const row_line &l)
+{
+	if (c.json)
+		put_json(text, c, l);
+	else
+		put_csv(text, c, l);
 }
 
 // The row of r, the code-th code read (key k) where it is a code: a line
@@ -110,17 +253,14 @@ void put_back(std::string *text, const rows_of &c, std::size_t code, std::size_t
 void put_row(std::string *text, const read_row &r, const rows_of &c, std::size_t code, std::size_t k,
 	report_counts *n)
 {
-	const read_source &s = (*c.in->sources)[r.source];
 	std::size_t first = 0, last = 0;
 	if (r.status == READ_CODE) {
 		first = c.by_key->start[k];
 		last = c.by_key->start[k + 1];
 	}
 	if (r.status != READ_CODE || first == last) {
-		put_front(text, r, s);
-		*text += r.status != READ_CODE ? status_text(r.status) : "not found";
-		*text += ",,,";
-		put_back(text, c, code, k, nullptr);
+		put_line(text, c, {&r, r.status != READ_CODE ? status_text(r.status) : "not found", nullptr, 0, nullptr,
+			code, k});
 		n->rows++;
 		n->invalid += r.status == READ_INVALID;
 		n->missing += r.status == READ_CODE;
@@ -133,15 +273,7 @@ void put_row(std::string *text, const read_row &r, const rows_of &c, std::size_t
 		const find_place &p = (*c.places)[c.by_key->by_key[j]];
 		const batch *own = batch_at(batches, p.seed);
 		lines_each_second(*c.when, p.seed, [&](std::uint32_t t) {
-			put_front(text, r, s);
-			*text += ours ? "found" : "other list";
-			*text += ',';
-			lines_put_number(text, p.seed);
-			*text += ',';
-			lines_put_number(text, p.entry);
-			*text += ',';
-			lines_put_second(text, *c.when, t);
-			put_back(text, c, code, k, own);
+			put_line(text, c, {&r, ours ? "found" : "other list", &p, t, own, code, k});
 			n->rows++;
 			n->found += ours;
 			n->other += !ours;
@@ -165,16 +297,17 @@ report_counts sum(const std::vector<report_counts> &counts)
 }
 
 report_counts report_rows(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
-	int threads, report_sink sink)
+	bool json, int threads, report_sink sink)
 {
 	const std::vector<read_row> &rows = in.read->rows;
 	report_key_places by_key = report_by_key(places, in.keys->keys.size());
 	std::vector<std::size_t> codes_before = codes_before_chunks(rows, threads);
-	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty()};
+	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty(), json};
 	std::vector<report_counts> count(codes_before.size() - 1);
 	lines_emit emit = lines_to(sink);
-	emit(std::string("source,row,text,code,status,seed,entry,second,first_row,suggest") +
-		(c.batches ? ",batch,made" : "") + LINES_CSV_END);
+	if (!json)
+		emit(std::string("source,row,text,code,status,seed,entry,second,first_row,suggest") +
+			(c.batches ? ",batch,made" : "") + LINES_CSV_END);
 	lines_in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
 		const read_row &r = rows[i];
 		std::size_t code = SIZE_MAX, k = 0;
@@ -218,72 +351,3 @@ std::size_t report_rows_count(const report_input &in, const std::vector<find_pla
 	return n;
 }
 
-namespace {
-
-// A batch's or list's codes among those read.
-struct unit {
-	std::size_t found, repeats, first, last;
-};
-
-// The latest second of seed in w, or the batch's own, as text; empty
-// where there is none.
-std::string latest(std::uint16_t seed, const batch *own, const timestamp_window &w)
-{
-	std::vector<std::int64_t> seconds;
-	batch_seconds(own, seed, w, &seconds);
-	if (seconds.empty())
-		return {};
-	char text[TIMESTAMP_SIZE];
-	(w.shown_local ? timestamp_format_local : timestamp_format)(seconds.back(), text);
-	return text;
-}
-
-}
-
-void report_summary(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
-	report_sink sink)
-{
-	const find_keys &keys = *in.keys;
-	const batch_set &batches = *in.batches;
-	bool by_batch = !batches.batches.empty();
-	report_key_places by_key = report_by_key(places, keys.keys.size());
-	std::vector<unit> units(by_batch ? batches.batches.size() : RANDOM_SEED_COUNT, unit{0, 0, SIZE_MAX, 0});
-	for (std::size_t i = 0; i < in.of_read->size(); i++) {
-		std::uint32_t k = (*in.of_read)[i];
-		for (std::size_t j = by_key.start[k]; j < by_key.start[k + 1]; j++) {
-			const find_place &p = places[by_key.by_key[j]];
-			const batch *own = batch_at(batches, p.seed);
-			if (by_batch && own == nullptr)
-				continue;
-			unit &u = units[by_batch ? static_cast<std::size_t>(own - batches.batches.data()) : p.seed];
-			u.first = std::min(u.first, i);
-			u.last = i;
-			(keys.first[k] == i ? u.found : u.repeats)++;
-		}
-	}
-	std::string text = std::string("batch,seed,second,found,repeats,first_read,last_read") + LINES_CSV_END;
-	for (std::size_t n = 0; n < units.size(); n++) {
-		const unit &u = units[n];
-		if (!by_batch && u.found == 0)
-			continue;
-		const batch *own = by_batch ? &batches.batches[n] : nullptr;
-		auto seed = static_cast<std::uint16_t>(by_batch ? own->seed : n);
-		if (own != nullptr)
-			csv_put(&text, own->name.data(), own->name.size());
-		text += ',';
-		lines_put_number(&text, seed);
-		text += ',' + latest(seed, own, w) + ',';
-		lines_put_number(&text, u.found);
-		text += ',';
-		lines_put_number(&text, u.repeats);
-		for (std::size_t at : {u.first, u.last}) {
-			text += ',';
-			if (u.found > 0) {
-				std::string where = report_where(*in.read, *in.sources, at, WHERE_CELL);
-				csv_put(&text, where.data(), where.size());
-			}
-		}
-		text += LINES_CSV_END;
-	}
-	lines_to(sink)(text);
-}

@@ -14,6 +14,7 @@
 #include "diag.h"
 #include "find.h"
 #include "finder.h"
+#include "json.h"
 #include "list.h"
 #include "overlap.h"
 #include "pool.h"
@@ -84,28 +85,6 @@ void count_rows(const report_counts &n)
 
 overlap overlaps[OVERLAP_MAX];
 
-// A JSON string of cell, as csv_utf8 makes it, at the end of *out.
-void json_put(std::string *out, const std::string &text)
-{
-	constexpr char HEX[] = "0123456789abcdef";
-	std::string cell;
-	csv_utf8(&cell, text.data(), text.size());
-	*out += '"';
-	for (char c : cell) {
-		auto u = static_cast<unsigned char>(c);
-		if (c == '"' || c == '\\')
-			*out += '\\';
-		if (u >= 0x20) {
-			*out += c;
-			continue;
-		}
-		*out += "\\u00";
-		*out += HEX[u >> 4];
-		*out += HEX[u & 15];
-	}
-	*out += '"';
-}
-
 // The seconds of the window from start (none where it is NaN) to end,
 // shown in the browser's zone where zoned is set.
 timestamp_window window(double start, double end, bool zoned = false)
@@ -148,7 +127,7 @@ const char *web_overlaps(double second, double end)
 	int n = overlap_find(static_cast<std::uint16_t>(static_cast<std::int64_t>(second)), overlaps);
 	window_seconds when = window_keep_overlaps(overlaps, &n, window(std::nan(""), end));
 	answer.clear();
-	report_overlaps(overlaps, n, when, true, put_answer);
+	report_overlaps(overlaps, n, when, REPORT_CSV, put_answer);
 	return answer.c_str();
 }
 
@@ -160,7 +139,7 @@ const char *web_header(const char *text, int size)
 	for (const std::string &cell : sheet_header(std::string(text, static_cast<std::size_t>(size)), 0)) {
 		if (answer.size() > 1)
 			answer += ',';
-		json_put(&answer, cell);
+		json_string(&answer, cell.data(), cell.size());
 	}
 	answer += ']';
 	return answer.c_str();
@@ -182,7 +161,7 @@ const char *web_table(const char *text, int size)
 		for (std::size_t i = 0; i < cells.size(); i++) {
 			if (i > 0)
 				table += ',';
-			json_put(&table, cells[i]);
+			json_string(&table, cells[i].data(), cells[i].size());
 		}
 		table += ']';
 	}

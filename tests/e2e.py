@@ -1068,10 +1068,12 @@ FIND_CSV = [
      usage_error(b"-F summary has no meaning with -o")),
     ("-o for a spreadsheet", None, ["-F", "csv", "-o", "23912"], None, 0,
      b"seed,second,shared,offset\r\n25844,1969-12-31T12:58:28Z,499,1\r\n", b""),
+    ("-o as JSON Lines", None, ["-F", "json", "-o", "23912"], None, 0,
+     b'{"seed":25844,"second":"1969-12-31T12:58:28Z","shared":499,"offset":1}\n', b""),
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
      b"seed,second,shared,offset\r\n", b"randlist-find: 0: no other list shares codes\n"),
     ("-F of no format", None, ["-F", "xml", "2FYPZPDTACLK"], None, 2, b"",
-     usage_error(b"invalid format 'xml': expected text, csv, summary or sheet")),
+     usage_error(b"invalid format 'xml': expected text, csv, json, summary or sheet")),
     ("-F with -l", None, ["-F", "csv", "-l", "0"], None, 2, b"", usage_error(b"-F has no meaning with -l")),
     ("-c twice", None, ["-c", "1", "-c", "2"], None, 2, b"", usage_error(b"-c given twice")),
     ("-c 0", None, ["-c", "0", "-f", "redeemed.csv"], None, 2, b"",
@@ -1098,12 +1100,61 @@ def test_find_csv():
                 with open(os.path.join(d, "codes.txt"), "wb") as f:
                     f.write(content)
             got = run(([] if "-l" in args else ["-b", "0"]) + args, cwd=d, data=data)
+            as_json = None
+            if "-F" in args and args[args.index("-F") + 1] == "csv" and "-o" not in args and got[0] != 2:
+                json_args = args[:args.index("-F") + 1] + ["json"] + args[args.index("-F") + 2:]
+                as_json = run(["-b", "0"] + json_args, cwd=d, data=data)
         expect(label, got, status, out, err)
+        if as_json is not None:
+            check_json_back(label, got, as_json)
         if "sheet" in args and out:
             check_sheet_back(label, content if content is not None else data, out,
                              args[args.index("-d") + 1] if "-d" in args else None, b"quote not closed" in err)
     if chosen("a spreadsheet read in pieces"):
         check_csv_pieces()
+
+
+def check_json_back(label, csv_run, json_run):
+    """The same run with -F json gives the CSV's rows, read with Python's
+    csv, as JSON objects, read with Python's json: each field named as the
+    column, numbers as numbers, an empty cell null (but the text, as read),
+    suggest an array, and places the code's other places, from its other
+    rows."""
+    import csv
+    import io
+    records = list(csv.reader(io.StringIO(csv_run[1].decode(), newline="")))
+    head, rows = records[0], records[1:]
+    try:
+        objects = [json.loads(line) for line in json_run[1].decode().split("\n") if line]
+    except ValueError as e:
+        fail(f"{label}: -F json is no JSON Lines: {e}: {json_run[1][:200]!r}")
+    places = {}
+    for r in rows:
+        cell = dict(zip(head, r))
+        if cell["seed"]:
+            at = places.setdefault((cell["source"], cell["row"]), [])
+            if {"seed": int(cell["seed"]), "entry": int(cell["entry"])} not in at:
+                at.append({"seed": int(cell["seed"]), "entry": int(cell["entry"])})
+    want = []
+    for r in rows:
+        cell = dict(zip(head, r))
+        o = {}
+        for name, value in zip(head, r):
+            if name == "suggest":
+                o[name] = value.split()
+            elif name in ("row", "seed", "entry") and value:
+                o[name] = int(value)
+            elif name == "text":
+                o[name] = value
+            else:
+                o[name] = value if value else None
+        mine = {"seed": o["seed"], "entry": o["entry"]}
+        o["places"] = [p for p in places.get((cell["source"], cell["row"]), []) if p != mine]
+        want.append(o)
+    keys = [list(o) for o in objects]
+    if json_run[0] != csv_run[0] or json_run[2] != csv_run[2] or objects != want or \
+            any(k != head + ["places"] for k in keys):
+        fail(f"{label}: -F json: status {json_run[0]}, stderr {json_run[2]!r}, {objects[:3]} against {want[:3]}")
 
 
 def decoded(data):
@@ -1426,6 +1477,8 @@ def test_find_batches():
                 bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
                 fail(f"the shop's spreadsheet: status {status}, stderr {err!r}, row {bad}: "
                      f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
+            check_json_back("the shop's spreadsheet", (status, out, err),
+                            run(shop + ["-F", "json", "-f", "einloesungen.csv"], cwd=d))
             print("ok the shop's spreadsheet")
         if chosen("the shop's own sheet back"):
             status, out, err = run(shop + ["-F", "sheet", "-f", "einloesungen.csv"], cwd=d)

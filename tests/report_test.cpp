@@ -48,7 +48,7 @@ TEST(Report, RowsPastFourBillion)
 	std::vector<read_source> sources = {{"big.txt", true}};
 	std::vector<slip> slips;
 	batch_set batches;
-	report_counts n = report_rows({&r, &sources, &keys, &of_read, &slips, &batches}, places, when, 1, keep);
+	report_counts n = report_rows({&r, &sources, &keys, &of_read, &slips, &batches}, places, when, false, 1, keep);
 	EXPECT_EQ(written, "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
 			   "big.txt,4294967297,AB-12,,invalid,,,,,\r\n"
 			   "big.txt,4294967298,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n");
@@ -118,5 +118,5 @@ TEST(Finder, AnswersThroughTheSinksAlone)
 		EXPECT_TRUE(!o.trouble && o.written) << c.format; // an invalid code is data, not trouble
 		EXPECT_EQ(o.missing, c.missing) << c.format;
 	}
-	EXPECT_EQ(finder_format_named("json"), nullptr);
+	EXPECT_EQ(finder_format_named("xml"), nullptr);
 }

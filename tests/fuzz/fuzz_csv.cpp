@@ -121,10 +121,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	char separator = data[1] % 5 == 4 ? 0 : separators[data[1] % 5];
 	std::string column = data[0] & 0x80 ? "code" : std::to_string(data[0] % 4 + 1);
 	read_result r{};
-	read_text(text, {{"fuzz", true}}, 0, {2, column.c_str(), separator, true}, &r);
+	read_text(text, {{"fuzz", true}}, 0, {2, column.c_str(), separator, true, true}, &r);
 	// What is no text is the other target's.
 	if (!r.problems.empty() && r.problems[0].kind == PROBLEM_BINARY)
 		return 0;
+	// A record kept for each row, in order, where the sheet writes it back
+	// from: each within the text, after the one before.
+	if (!r.rows.empty()) {
+		require(r.records.size() == r.rows.size());
+		for (std::size_t i = 0; i < r.records.size(); i++) {
+			const read_record &rec = r.records[i];
+			require(rec.status == r.rows[i].status && rec.from < rec.to && rec.to <= r.text.size() &&
+				(i == 0 || r.records[i - 1].to <= rec.from));
+		}
+	}
 
 	if (separator == 0)
 		return 0; // the separator found is the reader's own choice

@@ -1,0 +1,80 @@
+// The summary: a row for each batch, or for each list a code was found
+// in, with its codes read and where.
+#include "report.h"
+
+#include <algorithm>
+#include <string>
+
+#include "csv.h"
+#include "lines.h"
+#include "random.h"
+
+namespace {
+
+// A batch's or list's codes among those read.
+struct unit {
+	std::size_t found, repeats, first, last;
+};
+
+// The latest second of seed in w, or the batch's own, as text; empty
+// where there is none.
+std::string latest(std::uint16_t seed, const batch *own, const timestamp_window &w)
+{
+	std::vector<std::int64_t> seconds;
+	batch_seconds(own, seed, w, &seconds);
+	if (seconds.empty())
+		return {};
+	char text[TIMESTAMP_SIZE];
+	(w.shown_local ? timestamp_format_local : timestamp_format)(seconds.back(), text);
+	return text;
+}
+
+}
+
+void report_summary(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
+	report_sink sink)
+{
+	const find_keys &keys = *in.keys;
+	const batch_set &batches = *in.batches;
+	bool by_batch = !batches.batches.empty();
+	report_key_places by_key = report_by_key(places, keys.keys.size());
+	std::vector<unit> units(by_batch ? batches.batches.size() : RANDOM_SEED_COUNT, unit{0, 0, SIZE_MAX, 0});
+	for (std::size_t i = 0; i < in.of_read->size(); i++) {
+		std::uint32_t k = (*in.of_read)[i];
+		for (std::size_t j = by_key.start[k]; j < by_key.start[k + 1]; j++) {
+			const find_place &p = places[by_key.by_key[j]];
+			const batch *own = batch_at(batches, p.seed);
+			if (by_batch && own == nullptr)
+				continue;
+			unit &u = units[by_batch ? static_cast<std::size_t>(own - batches.batches.data()) : p.seed];
+			u.first = std::min(u.first, i);
+			u.last = i;
+			(keys.first[k] == i ? u.found : u.repeats)++;
+		}
+	}
+	std::string text = std::string("batch,seed,second,found,repeats,first_read,last_read") + LINES_CSV_END;
+	for (std::size_t n = 0; n < units.size(); n++) {
+		const unit &u = units[n];
+		if (!by_batch && u.found == 0)
+			continue;
+		const batch *own = by_batch ? &batches.batches[n] : nullptr;
+		auto seed = static_cast<std::uint16_t>(by_batch ? own->seed : n);
+		if (own != nullptr)
+			csv_put(&text, own->name.data(), own->name.size());
+		text += ',';
+		lines_put_number(&text, seed);
+		text += ',' + latest(seed, own, w) + ',';
+		lines_put_number(&text, u.found);
+		text += ',';
+		lines_put_number(&text, u.repeats);
+		for (std::size_t at : {u.first, u.last}) {
+			text += ',';
+			if (u.found > 0) {
+				std::string where = report_where(*in.read, *in.sources, at, WHERE_CELL);
+				csv_put(&text, where.data(), where.size());
+			}
+		}
+		text += LINES_CSV_END;
+	}
+	lines_to(sink)(text);
+}
