@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "code.h"
+#include "encoding.h"
 #include "list.h"
 #include "platform.h"
-#include "encoding.h"
 #include "sections.h"
 #include "shape.h"
 #include "zone.h"
@@ -180,6 +180,13 @@ bool batch_add(batch_set *set, const batch &b, std::string *why)
 	std::sort(set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
 	std::inplace_merge(set->keys.begin(), set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
 	return true;
+}
+
+bool batch_has_prefix(const batch_set &set, std::uint64_t low, std::size_t symbols)
+{
+	std::uint64_t high = low + code_power(LINE_LENGTH - static_cast<int>(symbols));
+	auto at = std::lower_bound(set.keys.begin(), set.keys.end(), low);
+	return at != set.keys.end() && *at < high;
 }
 
 bool batch_has(const batch_set &set, std::uint64_t key)

@@ -41,6 +41,10 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 bool batch_of_bytes(std::string data, const std::string &name, bool has_time, std::int64_t t, bool local,
 	batch *b, std::string *why);
 
+// Whether some code of the batches begins with the symbols first
+// symbols of the key low (as shape_prefix gives it).
+bool batch_has_prefix(const batch_set &set, std::uint64_t low, std::size_t symbols);
+
 // Adds b to *set; false, with *why, where it is the same list as one there.
 bool batch_add(batch_set *set, const batch &b, std::string *why);
 

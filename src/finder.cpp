@@ -159,14 +159,14 @@ bool finder_read(const finder_request &r, finder_search *s)
 	else
 		s->input = read_codes(r.sources, options);
 	memory_release();
-	report_problems(s->input.problems, r.column, r.format->rows, r.err);
+	report_problems(s->input.problems, r.column, r.format->rows, batches_of(r), r.err);
 	// A line or cell that is no code is data, as a code not found is:
 	// trouble is what kept a source from being read as it is.
 	bool invalid = false;
 	for (const read_problem &p : s->input.problems) {
-		bool data = p.kind == PROBLEM_INVALID || p.kind == PROBLEM_HINT;
-		invalid |= p.kind == PROBLEM_INVALID;
-		s->outcome.trouble |= !data;
+		bool code = p.kind == PROBLEM_INVALID || p.kind == PROBLEM_INCOMPLETE;
+		invalid |= code;
+		s->outcome.trouble |= !code && p.kind != PROBLEM_HINT;
 	}
 	// Half a spreadsheet kept by a script would pass for the whole.
 	if (!r.format->streams && std::any_of(s->input.problems.begin(), s->input.problems.end(), report_ends_rows))

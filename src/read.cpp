@@ -48,12 +48,15 @@ struct piece_text {
 	read_options options;
 };
 
-// Takes a line or a cell, row of its piece, and says what it is. A
-// blank line or a list's count is no row; a blank cell is an empty one.
-read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bool rows)
+// Takes a line or a cell, row of its piece, and says what it is, its key
+// in *key and, for a code's first symbols, how many in *symbols. A blank
+// line or a list's count is no row; a blank cell is an empty one.
+read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bool rows, std::uint64_t *key_out,
+	std::size_t *symbols)
 {
 	const char *text = s;
 	std::size_t length = n;
+	*key_out = CODE_NONE;
 	shape_trim(&s, &n);
 	read_status status;
 	std::uint64_t key = CODE_NONE;
@@ -70,9 +73,12 @@ read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool c
 				p->at.push_back({p->keys.size(), 0, row});
 			p->last_row = row;
 			p->keys.push_back(key);
-		}
-		else
+		} else if ((*symbols = shape_prefix(s, n, &key)) != 0) {
+			status = READ_INCOMPLETE;
+			p->problems.push_back({row, PROBLEM_INCOMPLETE, shape_echo(s, n)});
+		} else {
 			p->problems.push_back({row, PROBLEM_INVALID, shape_echo(s, n)});
+		}
 	}
 	if (rows) {
 		// A line as read, but for the CR of its CR LF.
@@ -80,6 +86,7 @@ read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool c
 			length--;
 		p->rows.push_back({0, row, status, key, shape_shown(text, length)});
 	}
+	*key_out = key;
 	return status;
 }
 
@@ -91,7 +98,9 @@ void parse_lines(piece *p, bool rows)
 	for (const char *s = p->begin; s < p->end; line++) {
 		auto nl = static_cast<const char *>(std::memchr(s, '\n', static_cast<std::size_t>(p->end - s)));
 		const char *end = nl ? nl : p->end;
-		take(p, line, s, static_cast<std::size_t>(end - s), false, rows);
+		std::uint64_t key;
+		std::size_t symbols = 0;
+		take(p, line, s, static_cast<std::size_t>(end - s), false, rows, &key, &symbols);
 		s = end + 1;
 	}
 	p->stop = p->end;
@@ -130,11 +139,14 @@ void parse_records(piece *p, const piece_text &text)
 		p->reached += has;
 		if (!has)
 			cell.clear();
+		std::uint64_t key = CODE_NONE;
+		std::size_t symbols = 0;
 		read_status status = unclosed ? take_unclosed(p, record, cell, rows) :
-			take(p, record, cell.data(), cell.size(), true, rows);
+			take(p, record, cell.data(), cell.size(), true, rows, &key, &symbols);
 		if (text.options.sheet)
 			p->records.push_back({static_cast<std::size_t>(start - text.begin),
-				static_cast<std::size_t>(s - text.begin), cells, status, unclosed});
+				static_cast<std::size_t>(s - text.begin), key, static_cast<std::uint32_t>(cells), status,
+				static_cast<std::uint8_t>(symbols), unclosed});
 	}
 	p->stop = std::max(s, p->begin);
 	p->lines = record;
@@ -242,7 +254,9 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 {
 	const char *arg = sources[source].arg;
 	piece p{};
-	take(&p, 0, arg, std::strlen(arg), false, options.rows);
+	std::uint64_t key;
+	std::size_t symbols = 0;
+	take(&p, 0, arg, std::strlen(arg), false, options.rows, &key, &symbols);
 	if (!p.keys.empty())
 		r->at.push_back({r->keys.size(), source, number});
 	r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
@@ -327,7 +341,7 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	if (options.sheet) {
 		form.width = form.header_cells;
 		for (const read_record &record : r->records)
-			form.width = std::max(form.width, record.cells);
+			form.width = std::max<std::size_t>(form.width, record.cells);
 		r->form = form;
 		r->text = std::move(data);
 	}
@@ -352,13 +366,4 @@ void read_where(const read_result &r, std::size_t code, std::uint32_t *source, s
 			    [](std::size_t c, const read_at &a) { return c < a.code; }) - 1;
 	*source = mark->source;
 	*row = mark->row + (code - mark->code);
-}
-
-read_status read_cell(const char *s, std::size_t n, std::uint64_t *key)
-{
-	shape_trim(&s, &n);
-	if (n == 0)
-		return READ_EMPTY;
-	*key = shape_key(s, n);
-	return *key == CODE_NONE ? READ_INVALID : READ_CODE;
 }

@@ -29,6 +29,7 @@ struct read_options {
 enum read_problem_kind {
 	PROBLEM_FILE,      // a file could not be read: error is its errno
 	PROBLEM_INVALID,   // a line or cell is no code
+	PROBLEM_INCOMPLETE, // a line or cell is a code's first symbols alone
 	PROBLEM_NO_COLUMN, // a file's header has no cell named as the column
 	PROBLEM_QUOTE,     // a record's quoted cell is never closed
 	PROBLEM_BINARY,    // a file is no text: a spreadsheet's own, say
@@ -44,14 +45,15 @@ struct read_problem {
 	std::string echo; // the line, escaped to show on one line, and cut; a missing column's header cells or count
 };
 
-enum read_status { READ_CODE, READ_INVALID, READ_EMPTY };
+// READ_INCOMPLETE is a code's first symbols, 1 to LINE_LENGTH - 1 of them.
+enum read_status { READ_CODE, READ_INVALID, READ_EMPTY, READ_INCOMPLETE };
 
 // A line or cell that was read, as output for spreadsheets shows it.
 struct read_row {
 	std::uint32_t source; // its index among the sources
 	std::size_t row;      // as in messages, or an operand's number among the operands
 	read_status status;
-	std::uint64_t key;    // the code's, where status is READ_CODE
+	std::uint64_t key;    // the code's, where status is READ_CODE; the least that starts so where READ_INCOMPLETE
 	std::string text;     // as read, blanks and all; cut past SHAPE_TEXT_MAX bytes
 };
 
@@ -60,9 +62,11 @@ struct read_row {
 // its column's cell is.
 struct read_record {
 	std::size_t from, to;
-	std::size_t cells;
+	std::uint64_t key;     // as a row's
+	std::uint32_t cells;
 	read_status status;
-	bool unclosed;        // its quoted cell is never closed
+	std::uint8_t symbols;  // where READ_INCOMPLETE, how many
+	bool unclosed;         // its quoted cell is never closed
 };
 
 // Where the codes read from code on came from: source's rows from row
@@ -89,10 +93,6 @@ read_result read_codes(const std::vector<read_source> &sources, read_options opt
 
 // The source and row of the code-th code read, as messages give them.
 void read_where(const read_result &r, std::size_t code, std::uint32_t *source, std::size_t *row);
-
-// What a cell read from a column is, blanks around it aside: a code
-// (its key in *key), empty, or invalid.
-read_status read_cell(const char *s, std::size_t n, std::uint64_t *key);
 
 // Reads data as the text of a file that sources[source] names, into *r.
 void read_text(std::string data, const std::vector<read_source> &sources, std::uint32_t source,

@@ -30,7 +30,7 @@ void read_hint(const read_source &source, std::uint32_t index, const std::vector
 	const char *column, std::size_t first, std::size_t first_at, read_result *r)
 {
 	auto invalid = std::find_if(r->problems.begin() + static_cast<std::ptrdiff_t>(first), r->problems.end(),
-		[](const read_problem &p) { return p.kind == PROBLEM_INVALID; });
+		[](const read_problem &p) { return p.kind == PROBLEM_INVALID || p.kind == PROBLEM_INCOMPLETE; });
 	if (invalid == r->problems.end())
 		return;
 	std::string why;

@@ -10,6 +10,7 @@
 #include "lines.h"
 #include "memory.h"
 #include "pool.h"
+#include "shape.h"
 
 bool report_ends_rows(const read_problem &p)
 {
@@ -38,7 +39,36 @@ void report_say(std::string *out, const std::string &message)
 	*out += message + "\n";
 }
 
-void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv, report_sink sink)
+bool report_incomplete(const batch_set &batches, const std::string &text)
+{
+	const char *s = text.data();
+	std::size_t n = text.size();
+	shape_trim(&s, &n);
+	std::uint64_t low;
+	std::size_t symbols = shape_prefix(s, n, &low);
+	return batches.batches.empty() || (symbols != 0 && batch_has_prefix(batches, low, symbols));
+}
+
+namespace {
+
+// What is said of a line or cell that is no code, or a code's first symbols.
+std::string not_a_code(const read_problem &p, const batch_set &batches)
+{
+	std::string place = p.source.file ? std::string(p.source.arg) + ":" + std::to_string(p.row) + ": " : "";
+	if (p.kind == PROBLEM_INVALID)
+		return place + "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) + " letters or digits";
+	if (!report_incomplete(batches, p.echo))
+		return place + p.echo + ": not found";
+	std::uint64_t low;
+	std::size_t symbols = shape_prefix(p.echo.data(), p.echo.size(), &low);
+	return place + "incomplete code '" + p.echo + "': " + std::to_string(symbols) + " of " +
+		std::to_string(LINE_LENGTH) + " symbols";
+}
+
+}
+
+void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv,
+	const batch_set &batches, report_sink sink)
 {
 	if (sink == nullptr)
 		return;
@@ -53,14 +83,8 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 			report_say(&out, source + ": ends in half a character");
 		else if (p.kind == PROBLEM_QUOTE)
 			report_say(&out, source + ":" + std::to_string(p.row) + ": quote not closed");
-		else if (csv)
-			continue;
-		else if (p.source.file)
-			report_say(&out, source + ":" + std::to_string(p.row) + ": invalid code '" + p.echo + "': expected " +
-				std::to_string(LINE_LENGTH) + " letters or digits");
-		else
-			report_say(&out, "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) +
-				" letters or digits");
+		else if (!csv)
+			report_say(&out, not_a_code(p, batches));
 	}
 	sink(out.data(), out.size());
 }

@@ -24,6 +24,11 @@
 // its answer, or null for a run that needs only the status.
 using report_sink = lines_sink;
 
+// Whether a code's first symbols alone, text as read (or echoed), stay
+// incomplete: without batches always, with them where some batch code
+// begins so; else they are not found.
+bool report_incomplete(const batch_set &batches, const std::string &text);
+
 // Whether a source's problem ends a run for spreadsheets before anything
 // is written: one that cannot be read, is no text or lacks its column.
 bool report_ends_rows(const read_problem &p);
@@ -38,8 +43,11 @@ std::string report_why(const read_problem &p, const char *column);
 void report_say(std::string *out, const std::string &message);
 
 // A line in diag's shape for each source, line or cell that could not
-// be read; but for the invalid codes, which the rows of csv show.
-void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv, report_sink sink);
+// be read; but for the invalid and incomplete codes, which the rows of
+// csv show. An incomplete code that no batch code begins with is not
+// found.
+void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv,
+	const batch_set &batches, report_sink sink);
 
 // "code seed entry time" for each place and each of its seed's seconds,
 // in order; with batches, the batch's file after it (and " (the file's
@@ -88,7 +96,7 @@ report_found report_keep(std::vector<find_place> *places, const std::vector<std:
 
 // The rows report_rows wrote of each status, and in all.
 struct report_counts {
-	std::size_t found, other, missing, invalid, rows;
+	std::size_t found, other, missing, invalid, incomplete, rows;
 };
 
 // What rows for spreadsheets are made of: the codes read and their rows,

@@ -51,6 +51,8 @@ const char *status_text(read_status status)
 		return "invalid";
 	case READ_EMPTY:
 		return "empty";
+	case READ_INCOMPLETE:
+		return "incomplete";
 	}
 	return "";
 }
@@ -259,11 +261,13 @@ void put_row(std::string *text, const read_row &r, const rows_of &c, std::size_t
 		last = c.by_key->start[k + 1];
 	}
 	if (r.status != READ_CODE || first == last) {
-		put_line(text, c, {&r, r.status != READ_CODE ? status_text(r.status) : "not found", nullptr, 0, nullptr,
-			code, k});
+		bool incomplete = r.status == READ_INCOMPLETE && report_incomplete(*c.in->batches, r.text);
+		bool missing = r.status == READ_CODE || (r.status == READ_INCOMPLETE && !incomplete);
+		put_line(text, c, {&r, missing ? "not found" : status_text(r.status), nullptr, 0, nullptr, code, k});
 		n->rows++;
 		n->invalid += r.status == READ_INVALID;
-		n->missing += r.status == READ_CODE;
+		n->incomplete += incomplete;
+		n->missing += missing;
 		return;
 	}
 	const batch_set &batches = *c.in->batches;
@@ -289,6 +293,7 @@ report_counts sum(const std::vector<report_counts> &counts)
 		all.other += n.other;
 		all.missing += n.missing;
 		all.invalid += n.invalid;
+		all.incomplete += n.incomplete;
 		all.rows += n.rows;
 	}
 	return all;

@@ -29,6 +29,27 @@ bool shape_count(const char *s, std::size_t n)
 	return n == HEADER_LENGTH - 1 && std::memcmp(s, LIST_HEADER, n) == 0;
 }
 
+namespace {
+
+// The symbols of a text written plainly or in groups, at most one '-' or
+// blank between two of them, into symbols; how many, or 0 where it is
+// not so written or has more than LINE_LENGTH.
+std::size_t symbols_of(const char *s, std::size_t n, char *symbols)
+{
+	std::size_t k = 0;
+	for (std::size_t i = 0; i < n; i++) {
+		bool between = s[i] == '-' || s[i] == ' ';
+		if (between && i > 0 && i + 1 < n && s[i - 1] != '-' && s[i - 1] != ' ')
+			continue;
+		if (between || k == LINE_LENGTH)
+			return 0;
+		symbols[k++] = s[i];
+	}
+	return k;
+}
+
+}
+
 std::uint64_t shape_key(const char *s, std::size_t n)
 {
 	if (n == LINE_LENGTH)
@@ -36,16 +57,22 @@ std::uint64_t shape_key(const char *s, std::size_t n)
 	if (n < LINE_LENGTH || n > 2 * LINE_LENGTH - 1)
 		return CODE_NONE;
 	char symbols[LINE_LENGTH];
-	std::size_t k = 0;
-	for (std::size_t i = 0; i < n; i++) {
-		bool between = s[i] == '-' || s[i] == ' ';
-		if (between && i > 0 && i + 1 < n && s[i - 1] != '-' && s[i - 1] != ' ')
-			continue;
-		if (between || k == LINE_LENGTH)
-			return CODE_NONE;
-		symbols[k++] = s[i];
-	}
-	return k == LINE_LENGTH ? code_key(symbols) : CODE_NONE;
+	return symbols_of(s, n, symbols) == LINE_LENGTH ? code_key(symbols) : CODE_NONE;
+}
+
+std::size_t shape_prefix(const char *s, std::size_t n, std::uint64_t *low)
+{
+	if (n == 0 || n > 2 * LINE_LENGTH - 3)
+		return 0;
+	char symbols[LINE_LENGTH];
+	std::size_t k = symbols_of(s, n, symbols);
+	if (k == 0 || k == LINE_LENGTH)
+		return 0;
+	// The least key that starts with them: the rest of its symbols the first.
+	for (std::size_t i = k; i < LINE_LENGTH; i++)
+		symbols[i] = ALPHABET[0];
+	*low = code_key(symbols);
+	return *low == CODE_NONE ? 0 : k;
 }
 
 std::string shape_echo(const char *s, std::size_t n)

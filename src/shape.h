@@ -25,6 +25,11 @@ bool shape_count(const char *s, std::size_t n);
 // if it is none.
 std::uint64_t shape_key(const char *s, std::size_t n);
 
+// The number of symbols, 1 to LINE_LENGTH - 1, of a trimmed text that is
+// a code's first symbols, written plainly or in groups as a code is,
+// with *low the least key that starts with them; 0 where it is none.
+std::size_t shape_prefix(const char *s, std::size_t n, std::uint64_t *low);
+
 // The line as it can be shown on one terminal line: control characters,
 // backslashes and bytes from 80h up escaped, and cut if long.
 std::string shape_echo(const char *s, std::size_t n);

@@ -293,7 +293,7 @@ const char *web_batch(const char *bytes, int size, const char *name, double mtim
 }
 
 // The answer's summary as a JSON object: its size, its rows found, of
-// another list than the batches, not found and invalid, its rows in
+// another list than the batches, not found, invalid and incomplete, its rows in
 // all, the bytes of its header and first WEB_SHOWN rows, which the page
 // shows, and whether it is rows for a spreadsheet, not why there are none.
 const char *web_answer()
@@ -301,7 +301,8 @@ const char *web_answer()
 	const report_counts &n = summary.counts;
 	summary_text = "{\"size\":" + std::to_string(answer.size()) + ",\"found\":" + std::to_string(n.found) +
 		",\"other\":" + std::to_string(n.other) + ",\"missing\":" + std::to_string(n.missing) +
-		",\"invalid\":" + std::to_string(n.invalid) + ",\"rows\":" + std::to_string(n.rows) +
+		",\"invalid\":" + std::to_string(n.invalid) + ",\"incomplete\":" + std::to_string(n.incomplete) +
+		",\"rows\":" + std::to_string(n.rows) +
 		",\"shownBytes\":" + std::to_string(summary.shown_bytes) + ",\"csv\":" + (summary.csv ? "true" : "false") + "}";
 	return summary_text.c_str();
 }

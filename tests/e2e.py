@@ -466,6 +466,12 @@ def usage_error(why):
     return b"randlist-find: " + why + b"\n" + USAGE
 
 
+def incomplete(code, place=b""):
+    """The message for a code's first symbols alone, counted by the spec's alphabet."""
+    n = sum(1 for c in code.decode() if c.isalnum())
+    return b"randlist-find: " + place + b"incomplete code '" + code + b"': %d of 12 symbols\n" % n
+
+
 def invalid(code, place=b""):
     return b"randlist-find: " + place + b"invalid code '" + code + b"': expected 12 letters or digits\n"
 
@@ -485,9 +491,11 @@ FIND = [
      b"randlist-find: ZZZZZZZZZZZ1: not found\nrandlist-find: ZZZZZZZZZZZ0: not found\n"),
     ("-b before 1970", ["-b", "-1", "5ZY4HSUIYKHT"], 0,
      b"5ZY4HSUIYKHT 1 1 1969-12-31T05:47:45Z\n", b""),
-    ("ill-formed, the rest still found", ["-b", "0", "AB-12", "2FYPZPDTACLK"], 1, SEED0_1,
-     invalid(b"AB-12")),
+    ("ill-formed, the rest still found", ["-b", "0", "AB/12", "2FYPZPDTACLK"], 1, SEED0_1,
+     invalid(b"AB/12")),
     ("too long", ["-b", "0", "2FYPZPDTACLK0", "2FYPZPDTACLK"], 1, SEED0_1, invalid(b"2FYPZPDTACLK0")),
+    ("a code's first symbols alone, plainly or in groups", ["-b", "0", "2", "2fyp-zpdt", "2FYPZPDTACL", "2FYP-"], 1,
+     b"", incomplete(b"2") + incomplete(b"2fyp-zpdt") + incomplete(b"2FYPZPDTACL") + invalid(b"2FYP-")),
     ("control characters and a long line, escaped and cut", ["A\x01B\\C\x1b[31m\x7f", "X" * 41], 1, b"",
      invalid(b"A\\x01B\\\\C\\x1b[31m\\x7f") + invalid(b"X" * 40 + b"...")),
     ("blanks and the count line, as in a list", ["-b", "0", " 2FYPZPDTACLK\t", "500"], 0, SEED0_1, b""),
@@ -634,8 +642,8 @@ def test_find_input():
     # Some 4 MB, read in four pieces with -j 4: sized so that the cuts fall
     # inside a line of padding, inside list1, and inside a CR LF line.
     pad = b"ZZZZZZZZZZZ2\n" * 150000
-    big = list0 + pad + list1 + b" AB-12\n" + b"ZZZZZZZZZZZ2\r\n" * 139300 + b"ZZZZZZZZZZZ0\n"
-    big_err = (invalid(b"AB-12", b"codes.txt:151003: ") + b"randlist-find: ZZZZZZZZZZZ2: not found\n"
+    big = list0 + pad + list1 + b" AB/12\n" + b"ZZZZZZZZZZZ2\r\n" * 139300 + b"ZZZZZZZZZZZ0\n"
+    big_err = (invalid(b"AB/12", b"codes.txt:151003: ") + b"randlist-find: ZZZZZZZZZZZ2: not found\n"
                b"randlist-find: ZZZZZZZZZZZ0: not found\n"
                b"randlist-find: ZZZZZZZZZZZ2: read 289300 times (first codes.txt:502)\n")
     # More "not found" lines than one thread formats, in the order given.
@@ -655,8 +663,8 @@ def test_find_input():
         ("standard input as -f -", None, ["-f", "-"], list1, 0, found1, b""),
         ("a file that cannot be read", b"", ["-f", "missing.txt", "2FYPZPDTACLK"], None, 2, SEED0_1,
          b"randlist-find: missing.txt: No such file or directory\n"),
-        ("a bad line in the middle", b"2FYPZPDTACLK\n AB-12\xc3\xa9\r\n\nGOVMX3QQ7TI9", ["-f", "codes.txt"], None,
-         1, SEED0_1 + last, invalid(b"AB-12\\xc3\\xa9", b"codes.txt:2: ")),
+        ("a bad line in the middle", b"2FYPZPDTACLK\n AB/12\xc3\xa9\r\n\nGOVMX3QQ7TI9", ["-f", "codes.txt"], None,
+         1, SEED0_1 + last, invalid(b"AB/12\\xc3\\xa9", b"codes.txt:2: ")),
         ("duplicates across operands and files", b"ZZZZZZZZZZZ0\n2FYPZPDTACLK\n",
          ["2fypzpdtaclk", "-f", "codes.txt", "ZZZZZZZZZZZ0", "ZZZZZZZZZZZ1", "-f", "codes.txt"], None, 1,
          SEED0_1, not_found + b"randlist-find: 2FYPZPDTACLK: read 3 times (first argument 1)\n"
@@ -808,12 +816,12 @@ def test_find_limits():
             print("ok one thread allowed")
         if chosen("memory that runs out"):
             # More codes than 40 MB can hold, whatever else the search needs.
-            data = b"AB-12\n" + b"".join(b"ZZZZ%08d\n" % i for i in range(4000000))
+            data = b"AB/12\n" + b"".join(b"ZZZZ%08d\n" % i for i in range(4000000))
             status, out, err = run(["-j", "1", "-b", "0"], data=data,
                                    program=["prlimit", "--as=40000000", program])
             lines = err.splitlines(keepends=True)
             if (status, out) != (2, b"") or not lines or lines[-1] != b"randlist-find: Cannot allocate memory\n" \
-                    or set(lines[:-1]) - {invalid(b"AB-12", b"-:1: ")}:
+                    or set(lines[:-1]) - {invalid(b"AB/12", b"-:1: ")}:
                 fail(f"memory that runs out: status {status}, stdout {out[:100]!r}, stderr {err[-300:]!r}")
             print("ok memory that runs out")
         if chosen("a file that is no text refused before it is read", LINUX):
@@ -861,7 +869,7 @@ REDEEMED_ROWS = (
     b"redeemed.csv,5,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,,,\r\n"
     b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,23912,2,1969-12-31T12:26:16Z,,\r\n"
     b"redeemed.csv,6,Y61X K8TL PEEE,Y61XK8TLPEEE,found,25844,1,1969-12-31T12:58:28Z,,\r\n"
-    b"redeemed.csv,7,AB-12,,invalid,,,,,\r\n"
+    b"redeemed.csv,7,AB/12,,invalid,,,,,\r\n"
     b"redeemed.csv,8,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,2,\r\n")
 REDEEMED_FOUND = (SEED0_1 + b"Y61XK8TLPEEE 23912 2 1969-12-31T12:26:16Z\n"
                   b"Y61XK8TLPEEE 25844 1 1969-12-31T12:58:28Z\n"
@@ -880,10 +888,10 @@ FIND_CSV = [
     ("a column by its header, rows for a spreadsheet", None, ["-c", "Voucher code", "-F", "csv", "-f", "redeemed.csv"],
      None, 1, CSV_HEAD + REDEEMED_ROWS, b""),
     ("a column by its header, as text", None, ["-c", " Voucher code ", "-f", "redeemed.csv"], None, 1, REDEEMED_FOUND,
-     invalid(b"AB-12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
+     invalid(b"AB/12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
     ("a column by number: the header is a row", None, ["-c", "2", "-f", "redeemed.csv"], None, 1, REDEEMED_FOUND,
-     invalid(b"Voucher code", b"redeemed.csv:1: ") + b"randlist-find: redeemed.csv: row 1 looks like a header: give "
-     b"the column by its name, -c 'Voucher code'\n" + invalid(b"AB-12", b"redeemed.csv:7: ")
+     incomplete(b"Voucher code", b"redeemed.csv:1: ") + b"randlist-find: redeemed.csv: row 1 looks like a header: give "
+     b"the column by its name, -c 'Voucher code'\n" + invalid(b"AB/12", b"redeemed.csv:7: ")
      + b"randlist-find: ZZZZZZZZZZZ0: not found\n" + REDEEMED_TWICE),
     ("no such column: its columns named", None, ["-c", "Code", "-f", "redeemed.csv"], None, 2, b"",
      b"randlist-find: redeemed.csv: no column 'Code'; its columns: Date, Voucher code, Till\n"),
@@ -896,7 +904,7 @@ FIND_CSV = [
      invalid(b"a\\tb", b"codes.txt:1: ") + b"randlist-find: codes.txt: looks like a spreadsheet: give its column "
      b"with -c NAME\n" + invalid(b"1\\t2", b"codes.txt:2: ")),
     ("no hint: lines that are no codes, no cells", b"hello\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 1, SEED0_1,
-     invalid(b"hello", b"codes.txt:1: ")),
+     incomplete(b"hello", b"codes.txt:1: ")),
     ("hint: a file given without -f", b"2FYPZPDTACLK\n", ["codes.txt"], None, 1, b"",
      invalid(b"codes.txt") + b"randlist-find: codes.txt: a file? each file needs its own -f (or -r)\n"),
     ("a column's name in another case", b"n,code\n1,2FYPZPDTACLK\n", ["-c", "CODE", "-f", "codes.txt"], None, 0,
@@ -924,7 +932,7 @@ FIND_CSV = [
      ["-F", "csv", "ABCD-EFGH-IJKL", "-f", "codes.txt", "2FYPZPDTACLK"], None, 1, CSV_HEAD +
      b",1,ABCD-EFGH-IJKL,ABCDEFGHIJKL,not found,,,,,\r\n"
      b"codes.txt,1, 2FYPZPDTACLK ,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
-     b"codes.txt,4,ZZZZ,,invalid,,,,,\r\n"
+     b"codes.txt,4,ZZZZ,,incomplete,,,,,\r\n"
      b",2,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,codes.txt:1,\r\n", b""),
     ("codes in groups", None, ["2FYP-ZPDT-ACLK", "2fyp zpdt aclk", "2-F-Y-P-Z-P-D-T-A-C-L-K", "2FYP--ZPDTACLK",
      "2FYPZPDTACLK-"], None, 1, SEED0_1, invalid(b"2FYP--ZPDTACLK") + invalid(b"2FYPZPDTACLK-")
@@ -951,7 +959,7 @@ FIND_CSV = [
     ("the separator: a tie goes to the comma, later rows not asked", b"a;b,code\nx,2FYPZPDTACLK;1;2;3\n",
      ["-c", "code", "-f", "codes.txt"], None, 1, b"", invalid(b"2FYPZPDTACLK;1;2;3", b"codes.txt:2: ")),
     ("-c, a number with blanks around it", b"n,code\n1,2FYPZPDTACLK\n", ["-c", " 2 ", "-f", "codes.txt"], None, 1,
-     SEED0_1, invalid(b"code", b"codes.txt:1: ")
+     SEED0_1, incomplete(b"code", b"codes.txt:1: ")
      + b"randlist-find: codes.txt: row 1 looks like a header: give the column by its name, -c 'code'\n"),
     ("-c, a column number past every row", b"a,b\n2FYPZPDTACLK,x\n", ["-c", "3", "-f", "codes.txt"], None, 2, b"",
      b"randlist-find: codes.txt: no column 3; it has 2\n"),
@@ -979,7 +987,7 @@ FIND_CSV = [
      None, 1, SEED0_1, invalid(b"\\x00", b"codes.txt:401: ")
      + b"randlist-find: 2FYPZPDTACLK: read 400 times (first codes.txt:1)\n"),
     ("a row shorter than the column", b"code,n\n2FYPZPDTACLK,1\nx\n", ["-c", "2", "-F", "csv", "-f", "codes.txt"], None,
-     1, CSV_HEAD + b"codes.txt,1,n,,invalid,,,,,\r\ncodes.txt,2,1,,invalid,,,,,\r\ncodes.txt,3,,,empty,,,,,\r\n", b""),
+     1, CSV_HEAD + b"codes.txt,1,n,,incomplete,,,,,\r\ncodes.txt,2,1,,incomplete,,,,,\r\ncodes.txt,3,,,empty,,,,,\r\n", b""),
     ("quotes and separators in the cells written", None, ["-F", "csv", "A\"B,C;D"], None, 1,
      CSV_HEAD + b",1,\"A\"\"B,C;D\",,invalid,,,,,\r\n", b""),
     ("first_row of an operand where operands alone are read: its number", None,
@@ -1003,7 +1011,7 @@ FIND_CSV = [
      ["-F", "csv", "-f", "codes.txt"], None, 1, CSV_HEAD + b"codes.txt,1," + b"x" * 256 + b"...,,invalid,,,,,\r\n"
      + b"codes.txt,2," + b"y" * 255 + b"...,,invalid,,,,,\r\n", b""),
     ("a cell of 500 is no list's count", b"500\n2FYPZPDTACLK\n", ["-c", "1", "-f", "codes.txt"], None, 1, SEED0_1,
-     invalid(b"500", b"codes.txt:1: ")),
+     incomplete(b"500", b"codes.txt:1: ")),
     ("a summary without batches: a row a list found", None,
      ["-F", "summary", "2FYPZPDTACLK", "Y61XK8TLPEEE", "2FYPZPDTACLK", "ZZZZZZZZZZZ0"], None, 1,
      b"batch,seed,second,found,repeats,first_read,last_read\r\n,0,1970-01-01T00:00:00Z,1,1,argument 1,argument 3\r\n"
@@ -1016,7 +1024,7 @@ FIND_CSV = [
     ("-F sheet: UTF-16 in, UTF-16 out, a header named so", "\ufeffcode,n\r\nGOVMX3QQ7TI9,1\r\nx\r\n".encode("utf-16-le"),
      ["-c", "code", "-F", "sheet", "-f", "codes.txt"], None, 1,
      ("\ufeffcode,n,status,seed,entry,second,seconds,batch,made,first_row,suggest,places\r\n"
-      "GOVMX3QQ7TI9,1,found,65535,1,1969-12-31T23:59:59Z,1,,,,,\r\nx,,invalid,,,,,,,,,\r\n").encode("utf-16-le"), b""),
+      "GOVMX3QQ7TI9,1,found,65535,1,1969-12-31T23:59:59Z,1,,,,,\r\nx,,incomplete,,,,,,,,,\r\n").encode("utf-16-le"), b""),
     ("-F sheet: a column by number, no header row; a code in two lists, a repeat, a blank record kept",
      b"Y61XK8TLPEEE|a\n\n2fyp-zpdt-aclk\nY61XK8TLPEEE|\"b|c\"\n", ["-c", "1", "-d", "|", "-F", "sheet", "-f", "codes.txt"],
      None, 0, b"Y61XK8TLPEEE|a|found|23912|2|1969-12-31T12:26:16Z|1|||||25844:1\n\n"
@@ -1181,7 +1189,7 @@ def check_sheet_back(label, sent, out, separator, unclosed=False):
     answers = sum(1 for line in decoded(out).splitlines() if line.strip())
     widths = set(map(len, got))
     if len(got) != answers or len(widths) != 1 or any(
-            r[-10] not in ("status", "found", "not found", "invalid", "empty", "other list") for r in got):
+            r[-10] not in ("status", "found", "not found", "invalid", "incomplete", "empty", "other list") for r in got):
         fail(f"{label}: the sheet reads back as {len(got)} records of widths {widths}, for {answers} answers")
     if not unclosed and (len(sent_rows) != len(got) or any(r[:len(s)] != s for r, s in zip(got, sent_rows))):
         fail(f"{label}: the sheet's records read back otherwise than sent: {got} against {sent_rows}")
@@ -1198,7 +1206,7 @@ def check_csv_pieces():
     for i in range(100000):
         code = codes[i % 1000].decode() if i % 97 == 0 else "ZZZZ%08d" % i
         lines.append('%s,"note %d, on ""two""\r\nlines"' % (code, i))
-    lines.append("AB-12,x")
+    lines.append("AB/12,x")
     text = ("\r\n".join(lines) + "\r\n").encode()
     status, out, err = run(["-b", "0", "-j", "4", "-c", "code", "-F", "csv"], data=text)
     want = [CSV_HEAD]
@@ -1209,8 +1217,8 @@ def check_csv_pieces():
         code = row[0].encode()
         before = b"%d" % first[code] if code in first else b""
         first.setdefault(code, n)
-        if code == b"AB-12":
-            want.append(b"-,%d,AB-12,,invalid,,,,,\r\n" % n)
+        if code == b"AB/12":
+            want.append(b"-,%d,AB/12,,invalid,,,,,\r\n" % n)
             continue
         seeds = [s for s in (0, 1) if code in formula_list(s)]
         if not seeds:
@@ -1410,7 +1418,7 @@ def shop_fixture(d):
         (a[0], "found", 0), (a[1].lower(), "found", 0), (a[2][:4] + b"-" + a[2][4:8] + b"-" + a[2][8:], "found", 0),
         (b[0], "found", 1), (shared, "found", 1), (b[499], "found", 1), (c[0], "found", 2), (c[250], "found", 2),
         (only_other, "other list", 25844), (elsewhere, "other list", 12345), (slipped, "not found", None),
-        (fake, "not found", None), (b"", "empty", None), (b"AB-12", "invalid", None), (a[0], "found", 0),
+        (fake, "not found", None), (b"", "empty", None), (b"AB/12", "invalid", None), (a[0], "found", 0),
         (b"  " + c[0] + b" ", "found", 2), (a[0], "found", 0),
     ]
     rows += [(a[10 + i], "found", 0) for i in range(8)] + [(c[100 + i], "found", 2) for i in range(8)]
@@ -1514,7 +1522,7 @@ def test_find_batches():
                     lines.add(b"%s %d %d %s other list" % (code, owner, formula_list(owner).index(code) + 1,
                                                            second(owner)))
             got = out.replace(b"\r\n", b"\n").splitlines()
-            want_err = (invalid(b"AB-12", b"einloesungen.csv:15: ")
+            want_err = (invalid(b"AB/12", b"einloesungen.csv:15: ")
                         + b"randlist-find: %s: not found (did you mean %s?)\n" % (slipped, b" or ".join(
                             sorted(x for x in slips_of(slipped) if any(x in formula_list(bt[1]) for bt in batches))))
                         + b"randlist-find: QQQQ7777ZZZZ: not found\n"
@@ -1524,6 +1532,20 @@ def test_find_batches():
                     err.replace(b"\r\n", b"\n") != want_err:
                 fail(f"the shop's answer as text: status {status}, {sorted(set(got) ^ lines)[:4]}, stderr {err!r}")
             print("ok the shop's answer as text")
+        if chosen("a code's first symbols alone, with batches"):
+            codes = [x for _, seed, _, _ in batches for x in formula_list(seed)]
+            ours = codes[3][:5].lower()
+            # Six symbols that begin no batch code, though they may begin another list's.
+            none = next(p for p in (b"%06d" % i for i in range(1000000)) if not any(x.startswith(p) for x in codes))
+            args = ["-b", "@%d" % end, "-r", "batches/gutscheine-*.txt", ours.decode(), none.decode()]
+            expect("a code's first symbols alone, with batches", run(args, cwd=d), 1, b"",
+                   incomplete(ours) + b"randlist-find: %s: not found\n" % none)
+            status, out, err = run(args[:4] + ["-F", "csv"] + args[4:], cwd=d)
+            got = [(r[2], r[4]) for r in csv.reader(io.StringIO(out.decode(), newline=""))][1:]
+            if (status, got) != (1, [(ours.decode(), "incomplete"), (none.decode(), "not found")]):
+                fail(f"a code's first symbols alone, with batches, as rows: status {status}, {got}")
+            check_json_back("a code's first symbols alone, with batches", (status, out, err),
+                            run(args[:4] + ["-F", "json"] + args[4:], cwd=d))
         if chosen("the shop's summary"):
             status, out, err = run(shop + ["-F", "summary", "-f", "einloesungen.csv"], cwd=d)
             got = list(csv.reader(io.StringIO(out.decode(), newline="")))
@@ -1578,7 +1600,7 @@ def test_find_batches():
                                 ("count-inside.txt", [b"500"] + codes[:250] + [b"500"] + codes[250:]),
                                 ("count-after.txt", [b"500"] + codes + [b"500"]),
                                 ("edited.txt", codes[:5] + [codes[6], codes[5]] + codes[7:]),
-                                ("bad.txt", codes[:2] + [b"AB-12"] + codes[3:]),
+                                ("bad.txt", codes[:2] + [b"AB/12"] + codes[3:]),
                                 ("list.txt", codes), ("list - Kopie.txt", codes)):
                 with open(os.path.join(d, name), "wb") as f:
                     f.write(b"".join(c + b"\n" for c in lines))

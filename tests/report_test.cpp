@@ -34,7 +34,7 @@ TEST(Report, RowsPastFourBillion)
 	std::uint64_t key = code_key("2FYPZPDTACLK");
 	read_result r{};
 	r.rows = {
-		{0, 4294967297u, READ_INVALID, CODE_NONE, "AB-12"},
+		{0, 4294967297u, READ_INVALID, CODE_NONE, "AB/12"},
 		{0, 4294967298u, READ_CODE, key, "2FYPZPDTACLK"},
 	};
 	r.at = {{0, 0, 4294967298u}};
@@ -50,7 +50,7 @@ TEST(Report, RowsPastFourBillion)
 	batch_set batches;
 	report_counts n = report_rows({&r, &sources, &keys, &of_read, &slips, &batches}, places, when, false, 1, keep);
 	EXPECT_EQ(written, "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
-			   "big.txt,4294967297,AB-12,,invalid,,,,,\r\n"
+			   "big.txt,4294967297,AB/12,,invalid,,,,,\r\n"
 			   "big.txt,4294967298,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n");
 	EXPECT_EQ(n.rows, 2u);
 	EXPECT_EQ(n.found, 1u);
@@ -97,20 +97,20 @@ TEST(Finder, AnswersThroughTheSinksAlone)
 		bool missing;
 	} cases[] = {
 		{"text", "2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z\n",
-		 "randlist-find: invalid code 'AB-12': expected 12 letters or digits\n"
+		 "randlist-find: invalid code 'AB/12': expected 12 letters or digits\n"
 		 "randlist-find: ZZZZZZZZZZZ0: not found\n", true},
 		{"CSV", "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
 		 ",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
-		 ",2,AB-12,,invalid,,,,,\r\n,3,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,,,\r\n", "", true},
+		 ",2,AB/12,,invalid,,,,,\r\n,3,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,,,\r\n", "", true},
 		{"summary", "batch,seed,second,found,repeats,first_read,last_read\r\n"
 		 ",0,1970-01-01T00:00:00Z,1,0,argument 1,argument 1\r\n",
-		 "randlist-find: invalid code 'AB-12': expected 12 letters or digits\n"
+		 "randlist-find: invalid code 'AB/12': expected 12 letters or digits\n"
 		 "randlist-find: ZZZZZZZZZZZ0: not found\n", true},
 	};
 	for (const auto &c : cases) {
 		written.clear();
 		said.clear();
-		finder_request r{{{"2FYPZPDTACLK", false}, {"AB-12", false}, {"ZZZZZZZZZZZ0", false}}, nullptr, nullptr, 0,
+		finder_request r{{{"2FYPZPDTACLK", false}, {"AB/12", false}, {"ZZZZZZZZZZZ0", false}}, nullptr, nullptr, 0,
 			nullptr, {false, 0, 0, false, false}, 2, finder_format_named(c.format), nullptr, keep, keep_said};
 		finder_outcome o = finder_run(r);
 		EXPECT_EQ(written, c.out) << c.format;

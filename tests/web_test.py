@@ -359,12 +359,12 @@ def check_lists(driver, d):
 
 def check_codes(driver, d):
     now = int(time.time())
-    find_text(driver, "2FYPZPDTACLK\ny61x-k8tl-peee\nZZZZZZZZZZZ0\nAB-12\n")
+    find_text(driver, "2FYPZPDTACLK\ny61x-k8tl-peee\nZZZZZZZZZZZ0\nAB/12\n")
     want = [("1", "2FYPZPDTACLK", "found", "0", "1", latest(0, now)),
             ("2", "Y61XK8TLPEEE", "found", "23912", "2", latest(23912, now)),
             ("2", "Y61XK8TLPEEE", "found", "25844", "1", latest(25844, now)),
             ("3", "ZZZZZZZZZZZ0", "in no list", "", "", ""),
-            ("4", "AB-12", "no code", "", "", "")]
+            ("4", "AB/12", "no code", "", "", "")]
     got = answers(driver)
     # The page may have read the clock a second later.
     later = [w[:5] + ((latest(int(w[3]), now + 1),) if w[3] else ("",)) for w in want]

@@ -16,8 +16,8 @@ var SHOWN = ["code", "answer", "second", "batch", "row", "seed", "entry", "first
 function answerRow(c) {
   var cells = { code: c.status === "invalid" ? c.text : c.code,
     answer: { found: "found", "other list": "in a list that is not ours", "not found": "in no list",
-      invalid: "no code", empty: "empty" }[c.status] };
-  var kind = { "not found": "missing", "other list": "missing", invalid: "invalid" }[c.status];
+      invalid: "no code", incomplete: "incomplete: a code's first symbols alone", empty: "empty" }[c.status] };
+  var kind = { "not found": "missing", "other list": "missing", invalid: "invalid", incomplete: "missing" }[c.status];
   return "<tr" + (kind ? ' class="' + kind + '"' : "") + ">" + SHOWN.map(function (name, k) {
     var v = name in cells ? cells[name] : c[name];
     return (k === 0 ? '<td class="code">' : "<td>") + escaped(v === undefined ? "" : v) + "</td>";
@@ -71,7 +71,8 @@ function showAnswer(name, a) {
   showRows(table, body, a.shown, 0);
   $("find-status").textContent = (name === "-" ? "Pasted codes" : name) + ": " + a.found + " found, " +
     (batches.length ? a.other + " in a list that is not ours, " : "") +
-    a.missing + " in no list, " + a.invalid + " not codes." + (a.rows > a.shown.length ?
+    a.missing + " in no list, " + (a.incomplete ? a.incomplete + " incomplete, " : "") + a.invalid + " not codes." +
+    (a.rows > a.shown.length ?
       " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "") +
     // As the command line says it: a spreadsheet would drop the rest unsaid.
     (a.rows + 1 > SHEET_ROWS ? " The answer has " + (a.rows + 1) + " rows, more than the " + SHEET_ROWS +

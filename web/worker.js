@@ -121,7 +121,7 @@ var kinds = {
     // The table's rows: the header and as many as the module says.
     var table = s.csv ? rows(p, s.shownBytes) : [];
     return { answer: bytesOut(p, s.size), found: s.found, other: s.other, missing: s.missing, invalid: s.invalid,
-      rows: s.rows, shown: named(table), csv: s.csv };
+      incomplete: s.incomplete, rows: s.rows, shown: named(table), csv: s.csv };
   }
 };
 

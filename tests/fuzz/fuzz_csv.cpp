@@ -185,17 +185,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		std::string cell = index < records[k].cells.size() ? records[k].cells[index] : "";
 		require(n < r.rows.size());
 		const read_row &row = r.rows[n++];
-		require(row.row == k + 1 && row.text == cell);
+		// A text past 256 bytes is cut where a character ends, "..." after it.
+		std::size_t kept = row.text.size() >= 3 ? row.text.size() - 3 : 0;
+		bool cut = cell.size() > 256 && kept <= 256 && kept + 3 >= 256 && row.text.compare(kept, 3, "...") == 0 &&
+			cell.compare(0, kept, row.text, 0, kept) == 0;
+		require(row.row == k + 1 && (row.text == cell || cut));
 		if (records[k].unclosed) {
 			require(row.status == READ_INVALID);
 			continue;
 		}
 		std::string t = trimmed(cell);
-		read_status want = t.empty() ? READ_EMPTY : READ_INVALID;
-		if (t.size() == 12 && t.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos)
-			want = READ_CODE;
-		// Codes in groups are the other target's: either answer is fine there.
-		require(row.status == want || (want == READ_INVALID && t.size() > 12));
+		bool plain = t.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos;
+		read_status want = t.empty() ? READ_EMPTY : !plain ? READ_INVALID : t.size() == 12 ? READ_CODE :
+			t.size() < 12 ? READ_INCOMPLETE : READ_INVALID;
+		// Codes and their first symbols in groups are the other target's: any answer is fine there.
+		require(row.status == want || (want == READ_INVALID && !plain));
 	}
 	require(n == r.rows.size());
 	return 0;

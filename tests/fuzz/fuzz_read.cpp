@@ -72,6 +72,7 @@ void check_model(std::string text, const read_result &r)
 		text.pop_back();
 	std::vector<std::uint64_t> keys;
 	std::vector<std::size_t> rows;
+	std::vector<read_problem_kind> kinds;
 	std::size_t row = 0;
 	for (std::size_t at = 0; at < text.size(); row++) {
 		std::size_t nl = text.find('\n', at);
@@ -92,15 +93,18 @@ void check_model(std::string text, const read_result &r)
 			else if (!between)
 				code = false;
 		}
-		if (code && symbols.size() == 12)
+		if (code && symbols.size() == 12) {
 			keys.push_back(model_key(symbols));
-		else
+		} else {
 			rows.push_back(row + 1);
+			// A code's first symbols alone, as a code is written, are incomplete.
+			kinds.push_back(code && !symbols.empty() && symbols.size() < 12 ? PROBLEM_INCOMPLETE : PROBLEM_INVALID);
+		}
 	}
 	require(r.keys == keys);
 	require(r.problems.size() == rows.size());
 	for (std::size_t i = 0; i < rows.size(); i++)
-		require(r.problems[i].row == rows[i]);
+		require(r.problems[i].row == rows[i] && r.problems[i].kind == kinds[i]);
 }
 
 }
@@ -115,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	auto hint = std::find_if(r.problems.begin(), r.problems.end(),
 		[](const read_problem &p) { return p.kind == PROBLEM_HINT; });
 	if (hint != r.problems.end()) {
-		require(hint != r.problems.begin() && (hint - 1)->kind == PROBLEM_INVALID &&
-			std::count_if(r.problems.begin(), hint, [](const read_problem &p) { return p.kind == PROBLEM_INVALID; }) == 1);
+		auto no_code = [](const read_problem &p) { return p.kind == PROBLEM_INVALID || p.kind == PROBLEM_INCOMPLETE; };
+		require(hint != r.problems.begin() && no_code(*(hint - 1)) &&
+			std::count_if(r.problems.begin(), hint, no_code) == 1);
 		r.problems.erase(hint);
 		require(std::none_of(r.problems.begin(), r.problems.end(),
 			[](const read_problem &p) { return p.kind == PROBLEM_HINT; }));
