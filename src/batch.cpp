@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -17,11 +18,14 @@ namespace {
 
 // The keys of the lines of a list's text: LF or CR LF, blanks around a
 // line and blank lines aside, the count line first optional, and before
-// each list's codes where a file holds several. False where a line is
-// no code.
-bool list_keys(const std::string &text, std::vector<std::uint64_t> *keys, std::size_t *bad_line)
+// each list's codes where a file holds several; a "# made TIME" line
+// before them all, its second in *made (*has_made set). False where a
+// line is no code, or a time no second.
+bool list_keys(const std::string &text, std::vector<std::uint64_t> *keys, std::size_t *bad_line, bool *has_made,
+	std::int64_t *made)
 {
 	std::size_t line = 0, count_line = 0;
+	*has_made = false;
 	for (std::size_t at = 0; at < text.size(); ) {
 		std::size_t end = std::min(text.find('\n', at), text.size());
 		const char *s = text.data() + at;
@@ -31,6 +35,16 @@ bool list_keys(const std::string &text, std::vector<std::uint64_t> *keys, std::s
 		shape_trim(&s, &n);
 		if (n == 0)
 			continue;
+		const char *time;
+		std::size_t time_n;
+		if (keys->empty() && count_line == 0 && !*has_made && shape_made(s, n, &time, &time_n)) {
+			*has_made = timestamp_parse(std::string(time, time_n).c_str(), made);
+			if (!*has_made) {
+				*bad_line = line;
+				return false;
+			}
+			continue;
+		}
 		if (shape_count(s, n) && keys->size() % LINE_COUNT == 0) {
 			if (!keys->empty() && count_line == 0)
 				count_line = line;
@@ -71,8 +85,9 @@ bool seed_of(const std::vector<std::uint64_t> &keys, std::uint16_t *seed)
 	return false;
 }
 
-// Reads one file as a batch, or says why it is none.
-bool read_batch(const std::string &name, bool local, batch *b, std::string *why)
+// Reads one file as a batch, its second given where given is set, or
+// says why it is none.
+bool read_batch(const std::string &name, bool local, const std::int64_t *given, batch *b, std::string *why)
 {
 	std::string data;
 	int error = 0;
@@ -82,21 +97,86 @@ bool read_batch(const std::string &name, bool local, batch *b, std::string *why)
 	}
 	std::int64_t t;
 	bool timed = platform_file_time(name.c_str(), &t);
-	return batch_of_bytes(std::move(data), name, timed, t, local, b, why);
+	return batch_of_bytes(std::move(data), name, timed, t, local, given, b, why);
 }
 
+// Whether the clock read t at the instant given (a local clock's where
+// local is set) when it made the list of seed.
+bool gives(std::uint16_t seed, std::int64_t t, bool local)
+{
+	return static_cast<std::uint16_t>(t + (local ? zone_offset(t) : 0)) == seed;
+}
+
+// The files that name matches; none where it names a file that is not
+// there.
+std::vector<std::string> matched(const std::string &name)
+{
+	std::vector<std::string> files = platform_match(name.c_str());
+	if (files.size() == 1 && files[0] == name) {
+		std::FILE *f = platform_open(name.c_str());
+		if (f == nullptr)
+			return {};
+		std::fclose(f);
+	}
+	return files;
+}
+
+// The files that name matches, or where it matches none as it stands,
+// that its part before an @ matches, the second given after it (the
+// last @ that leaves a name of files, as a time may hold one too).
+bool files_of(const char *name, std::vector<std::string> *files, bool *has_given, std::int64_t *given,
+	std::string *why)
+{
+	*has_given = false;
+	*files = matched(name);
+	for (const char *at = std::strrchr(name, '@'); files->empty() && at != nullptr;) {
+		*files = matched(std::string(name, at));
+		if (!files->empty()) {
+			if (!timestamp_parse(at + 1, given)) {
+				*why = std::string(name) + ": invalid time '" + (at + 1) + "': expected a time as -b takes it";
+				return false;
+			}
+			*has_given = true;
+		}
+		while (at > name && *--at != '@')
+			;
+		if (*at != '@')
+			at = nullptr;
+	}
+	if (files->empty() && std::strchr(name, '@') == nullptr)
+		*files = platform_match(name); // read, to say why it cannot be
+	if (files->empty()) {
+		*why = std::string(name) + ": " + std::strerror(ENOENT);
+		return false;
+	}
+	return true;
+}
+
+}
+
+const char *batch_made_name(batch_made made)
+{
+	return made == BATCH_GIVEN ? "given" : made == BATCH_FILE ? "file" : "window";
+}
+
+std::size_t batch_guessed(const batch_set &set)
+{
+	return static_cast<std::size_t>(std::count_if(set.batches.begin(), set.batches.end(),
+		[](const batch &b) { return b.made == BATCH_WINDOW; }));
 }
 
 bool batch_of_bytes(std::string data, const std::string &name, bool has_time, std::int64_t t, bool local,
-	batch *b, std::string *why)
+	const std::int64_t *given, batch *b, std::string *why)
 {
 	std::vector<std::uint64_t> keys;
 	std::size_t bad = 0;
+	bool has_made;
+	std::int64_t made;
 	encoding_kind encoding = encoding_of(data);
 	bool binary = encoding == ENCODING_NONE, half = encoding_half(data, encoding);
 	if (!binary)
 		encoding_decode(&data, encoding);
-	if (binary || !list_keys(data, &keys, &bad)) {
+	if (binary || !list_keys(data, &keys, &bad, &has_made, &made)) {
 		*why = name + ": not a list as randlist writes it" +
 			(binary ? std::string(" (not a text file)") : " (line " + std::to_string(bad) + " is no code)");
 		return false;
@@ -119,7 +199,15 @@ bool batch_of_bytes(std::string data, const std::string &name, bool has_time, st
 		*why = name + ": not a list as randlist writes it (its codes are no list's, in order)";
 		return false;
 	}
-	b->timed = has_time && batch_second(b->seed, t, local, &b->second);
+	if (given != nullptr || has_made) {
+		b->made = BATCH_GIVEN;
+		b->second = given != nullptr ? *given : made;
+		if (gives(b->seed, b->second, local))
+			return true;
+		*why = name + ": the second given does not give its list (seed " + std::to_string(b->seed) + ")";
+		return false;
+	}
+	b->made = has_time && batch_second(b->seed, t, local, &b->second) ? BATCH_FILE : BATCH_WINDOW;
 	return true;
 }
 
@@ -137,7 +225,7 @@ bool batch_second(std::uint16_t seed, std::int64_t t, bool local, std::int64_t *
 
 void batch_seconds(const batch *own, std::uint16_t seed, const timestamp_window &w, std::vector<std::int64_t> *out)
 {
-	if (own != nullptr && own->timed)
+	if (own != nullptr && own->made != BATCH_WINDOW)
 		out->push_back(own->second);
 	else
 		timestamp_seconds(seed, w, out);
@@ -147,14 +235,14 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 {
 	*set = {};
 	for (const char *name : names) {
-		std::vector<std::string> files = platform_match(name);
-		if (files.empty()) {
-			*why = std::string(name) + ": " + std::strerror(ENOENT);
+		std::vector<std::string> files;
+		bool has_given;
+		std::int64_t given;
+		if (!files_of(name, &files, &has_given, &given, why))
 			return false;
-		}
 		for (const std::string &file : files) {
 			batch b;
-			if (!read_batch(file, local, &b, why) || !batch_add(set, b, why))
+			if (!read_batch(file, local, has_given ? &given : nullptr, &b, why) || !batch_add(set, b, why))
 				return false;
 		}
 	}

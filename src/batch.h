@@ -12,12 +12,20 @@
 #include "find.h"
 #include "timestamp.h"
 
+// How a batch's second is known: given (FILE@TIME, or a "# made TIME"
+// line before its count line), from its file's time, or not at all, when
+// it is the window's latest, a guess.
+enum batch_made { BATCH_WINDOW, BATCH_FILE, BATCH_GIVEN };
+
 struct batch {
 	std::string name;    // the file's, as given or matched
 	std::uint16_t seed;
-	bool timed;          // whether the file's time gives its second
-	std::int64_t second; // that second, where timed
+	batch_made made;
+	std::int64_t second; // where made is not BATCH_WINDOW
 };
+
+// "window", "file" or "given", as the answers name it.
+const char *batch_made_name(batch_made made);
 
 // No batch's index, for a seed that is none of them.
 constexpr std::int32_t BATCH_NONE = -1;
@@ -30,16 +38,22 @@ struct batch_set {
 
 // Reads the files that names match (a * or ? expanded here, on every
 // platform) as batches, their seconds read as a local clock's where
-// local is set. Where one is no list, holds several, matches nothing or
-// cannot be read, *why says so ("FILE: ..."), and it returns false.
+// local is set; a name that matches no file as it stands may end in
+// @TIME, the second its files were made. Where one is no list, holds
+// several, matches nothing, cannot be read or is given a second that is
+// not its list's, *why says so ("FILE: ..."), and it returns false.
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why);
 
 // The batch that the file named name is, its bytes data (refused where
-// they are no text), its second from the file's time t where has_time;
-// or false with *why saying why it is none. The page reads its files
+// they are no text), its second the one given where given is set, else
+// its "# made" line's, else from the file's time t where has_time; or
+// false with *why saying why it is none. The page reads its files
 // itself.
 bool batch_of_bytes(std::string data, const std::string &name, bool has_time, std::int64_t t, bool local,
-	batch *b, std::string *why);
+	const std::int64_t *given, batch *b, std::string *why);
+
+// How many of the batches have no second of their own.
+std::size_t batch_guessed(const batch_set &set);
 
 // Whether some code of the batches begins with the symbols first
 // symbols of the key low (as shape_prefix gives it).

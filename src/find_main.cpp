@@ -112,6 +112,13 @@ int search()
 		diag("%s", why.c_str());
 		return EXIT_TROUBLE;
 	}
+	// Once, not on every line of their codes.
+	std::size_t guessed = batch_guessed(batches);
+	if (guessed == 1)
+		diag("1 batch's file time does not give its list: its second is the window's latest; give -a/-b or FILE@TIME");
+	else if (guessed > 1)
+		diag("%s batches' file times do not give their lists: their seconds are the window's latest; give -a/-b or "
+			"FILE@TIME", std::to_string(guessed).c_str());
 	std::vector<read_source> sources = expanded(given.sources);
 	if (sources.empty()) {
 		// As a filter does, but a prompt that waits for typing helps no one.

@@ -50,7 +50,8 @@ struct piece_text {
 
 // Takes a line or a cell, row of its piece, and says what it is, its key
 // in *key and, for a code's first symbols, how many in *symbols. A blank
-// line or a list's count is no row; a blank cell is an empty one.
+// line, a list's count or a batch's "# made" line is no row; a blank cell
+// is an empty one.
 read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bool rows, std::uint64_t *key_out,
 	std::size_t *symbols)
 {
@@ -58,11 +59,13 @@ read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool c
 	std::size_t length = n;
 	*key_out = CODE_NONE;
 	shape_trim(&s, &n);
+	const char *made;
+	std::size_t made_n;
 	read_status status;
 	std::uint64_t key = CODE_NONE;
 	if (n == 0 && cell) {
 		status = READ_EMPTY;
-	} else if (n == 0 || (!cell && shape_count(s, n))) {
+	} else if (n == 0 || (!cell && (shape_count(s, n) || shape_made(s, n, &made, &made_n)))) {
 		return READ_EMPTY;
 	} else {
 		p->meant++;

@@ -94,11 +94,14 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 {
 	if (sink == nullptr)
 		return;
-	constexpr char OTHER[] = " other list", TIMED[] = " (the file's time)";
+	constexpr char OTHER[] = " other list";
+	// How each batch's second is known, by batch_made.
+	static const std::string MADE[] = {" (latest in the window: the file's time does not give its list)",
+		" (the file's time)", " (given)"};
 	lines_in_chunks(places.size(), threads, [&](std::size_t i, std::string *text) {
 		const find_place &p = places[i];
 		const batch *own = batch_at(batches, p.seed);
-		std::size_t room = LINES_ROOM + (own != nullptr ? own->name.size() + sizeof TIMED : sizeof OTHER);
+		std::size_t room = LINES_ROOM + (own != nullptr ? own->name.size() + MADE[0].size() : sizeof OTHER);
 		lines_each_second(when, p.seed, [&](std::uint32_t t) {
 			char *at = lines_place_code(lines_room(text, room), p);
 			*at++ = ' ';
@@ -110,8 +113,8 @@ void report_places(const std::vector<find_place> &places, const window_seconds &
 			if (own != nullptr) {
 				*at++ = ' ';
 				at = std::copy(own->name.begin(), own->name.end(), at);
-				if (own->timed)
-					at = std::copy(TIMED, TIMED + sizeof TIMED - 1, at);
+				const std::string &made = MADE[own->made];
+				at = std::copy(made.begin(), made.end(), at);
 			} else if (!batches.batches.empty()) {
 				at = std::copy(OTHER, OTHER + sizeof OTHER - 1, at);
 			}

@@ -129,7 +129,8 @@ void put_csv(std::string *text, const rows_of &c, const row_line &l)
 		*text += ',';
 		if (l.own != nullptr) {
 			csv_put(text, l.own->name.data(), l.own->name.size());
-			*text += l.own->timed ? ",file" : ",";
+			*text += ',';
+			*text += batch_made_name(l.own->made);
 		} else {
 			*text += ',';
 		}
@@ -175,7 +176,13 @@ void put_json_back(std::string *text, const rows_of &c, const row_line &l)
 		put_name(text, "batch");
 		put_string_or_null(text, l.own != nullptr ? l.own->name : "");
 		put_name(text, "made");
-		*text += l.own != nullptr && l.own->timed ? "\"file\"" : "null";
+		if (l.own != nullptr) {
+			*text += '"';
+			*text += batch_made_name(l.own->made);
+			*text += '"';
+		} else {
+			*text += "null";
+		}
 	}
 	put_name(text, "places");
 	*text += '[';

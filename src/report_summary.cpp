@@ -52,7 +52,7 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 			(keys.first[k] == i ? u.found : u.repeats)++;
 		}
 	}
-	std::string text = std::string("batch,seed,second,found,repeats,first_read,last_read") + LINES_CSV_END;
+	std::string text = std::string("batch,seed,second,made,found,repeats,first_read,last_read") + LINES_CSV_END;
 	for (std::size_t n = 0; n < units.size(); n++) {
 		const unit &u = units[n];
 		if (!by_batch && u.found == 0)
@@ -63,7 +63,7 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 			csv_put(&text, own->name.data(), own->name.size());
 		text += ',';
 		lines_put_number(&text, seed);
-		text += ',' + latest(seed, own, w) + ',';
+		text += ',' + latest(seed, own, w) + ',' + batch_made_name(own != nullptr ? own->made : BATCH_WINDOW) + ',';
 		lines_put_number(&text, u.found);
 		text += ',';
 		lines_put_number(&text, u.repeats);

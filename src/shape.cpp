@@ -29,6 +29,18 @@ bool shape_count(const char *s, std::size_t n)
 	return n == HEADER_LENGTH - 1 && std::memcmp(s, LIST_HEADER, n) == 0;
 }
 
+bool shape_made(const char *s, std::size_t n, const char **time, std::size_t *time_n)
+{
+	constexpr char MADE[] = "# made ";
+	constexpr std::size_t MADE_N = sizeof MADE - 1;
+	if (n <= MADE_N || std::memcmp(s, MADE, MADE_N) != 0)
+		return false;
+	*time = s + MADE_N;
+	*time_n = n - MADE_N;
+	shape_trim(time, time_n);
+	return true;
+}
+
 namespace {
 
 // The symbols of a text written plainly or in groups, at most one '-' or

@@ -20,6 +20,11 @@ void shape_trim(const char **s, std::size_t *n);
 // Whether the text, trimmed, is a list's count line.
 bool shape_count(const char *s, std::size_t n);
 
+// Whether the text, trimmed, is a batch's "# made TIME" line, which a
+// shop may put before a list's count line to give the second it was
+// made; TIME then starts at *time, *time_n bytes of it.
+bool shape_made(const char *s, std::size_t n, const char **time, std::size_t *time_n);
+
 // The key of a trimmed code written plainly or in groups: LINE_LENGTH
 // symbols, with at most one '-' or blank between two of them; CODE_NONE
 // if it is none.

@@ -597,7 +597,7 @@ def test_find():
         print("ok", label)
     # Windows programs answer /? with their help; after -- it is a code.
     for label, args, status, out, err in (("/? on Windows", ["/?"], 0, USAGE, b""),
-                                          ("/? after --", ["--", "/?"], 2, b"", invalid(b"/?"))):
+                                          ("/? after --", ["--", "/?"], 1, b"", invalid(b"/?"))):
         if chosen(label, {"wine"}):
             expect(label, run(args), status, out, err)
     if chosen("each way forced by its name"):
@@ -1014,11 +1014,11 @@ FIND_CSV = [
      incomplete(b"500", b"codes.txt:1: ")),
     ("a summary without batches: a row a list found", None,
      ["-F", "summary", "2FYPZPDTACLK", "Y61XK8TLPEEE", "2FYPZPDTACLK", "ZZZZZZZZZZZ0"], None, 1,
-     b"batch,seed,second,found,repeats,first_read,last_read\r\n,0,1970-01-01T00:00:00Z,1,1,argument 1,argument 3\r\n"
-     b",23912,1969-12-31T12:26:16Z,1,0,argument 2,argument 2\r\n,25844,1969-12-31T12:58:28Z,1,0,argument 2,argument 2\r\n",
+     b"batch,seed,second,made,found,repeats,first_read,last_read\r\n,0,1970-01-01T00:00:00Z,window,1,1,argument 1,argument 3\r\n"
+     b",23912,1969-12-31T12:26:16Z,window,1,0,argument 2,argument 2\r\n,25844,1969-12-31T12:58:28Z,window,1,0,argument 2,argument 2\r\n",
      b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
     ("a summary without batches: the last seed", None, ["-F", "summary", "GOVMX3QQ7TI9"], None, 0,
-     b"batch,seed,second,found,repeats,first_read,last_read\r\n,65535,1969-12-31T23:59:59Z,1,0,1,1\r\n", b""),
+     b"batch,seed,second,made,found,repeats,first_read,last_read\r\n,65535,1969-12-31T23:59:59Z,window,1,0,1,1\r\n", b""),
     ("UTF-16: a pair whose second half is DFFF", "\ufeff\U000103FF\r\n".encode("utf-16-le"),
      ["-F", "csv", "-f", "codes.txt"], None, 1, CSV_HEAD + "codes.txt,1,\U000103FF,,invalid,,,,,\r\n".encode(), b""),
     ("-F sheet: UTF-16 in, UTF-16 out, a header named so", "\ufeffcode,n\r\nGOVMX3QQ7TI9,1\r\nx\r\n".encode("utf-16-le"),
@@ -1378,6 +1378,17 @@ def utc(t):
     return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(t)).encode()
 
 
+# Said once where a batch's file time does not give its list.
+GUESSED_ONE = (b"randlist-find: 1 batch's file time does not give its list: its second is the window's latest; "
+               b"give -a/-b or FILE@TIME\n")
+
+
+def made(batches, b):
+    """How a batch's second is known, as the answers name it: the shop
+    fixture's batches have the file's time, or none of their own."""
+    return "" if b is None else "file" if batches[b][3] else "window"
+
+
 def shop_fixture(d):
     """A shop's three batches in d/batches (LF with the count line, CR LF
     without it, UTF-16 as PowerShell writes it), each file's time its
@@ -1480,8 +1491,8 @@ def test_find_batches():
                 b = w["batch"]
                 want.append(["einloesungen.csv", w["row"], cell.decode()] + [w[k] for k in (
                     "code", "status", "seed", "entry", "second", "first_row", "suggest")] +
-                    [batches[b][0] if b is not None else "", "file" if b is not None and batches[b][3] else ""])
-            if (status, err) != (1, b"") or got != want:
+                    [batches[b][0] if b is not None else "", made(batches, b)])
+            if (status, err) != (1, GUESSED_ONE) or got != want:
                 bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
                 fail(f"the shop's spreadsheet: status {status}, stderr {err!r}, row {bad}: "
                      f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
@@ -1500,7 +1511,7 @@ def test_find_batches():
                 b = w["batch"]
                 want.append(record + [w[k] for k in ("status", "seed", "entry", "second")] +
                             ["1" if w["seed"] else "", batches[b][0] if b is not None else "",
-                             "file" if b is not None and batches[b][3] else "", w["first_row"], w["suggest"], ""])
+                             made(batches, b), w["first_row"], w["suggest"], ""])
             # The file's own bytes before each answer: its BOM, quoting and CR LF.
             kept = out.startswith(b"\xef\xbb\xbfDatum;Gutscheincode;Betrag;status;") and \
                 out.count(b"\r\n") == sent.count(b"\r\n")
@@ -1517,12 +1528,13 @@ def test_find_batches():
                 if state == "found":
                     name, seed, _, timed = batches[owner]
                     lines.add(b"%s %d %d %s %s%s" % (code, seed, formula_list(seed).index(code) + 1, second(seed),
-                                                    name.encode(), b" (the file's time)" if timed else b""))
+                                                    name.encode(), b" (the file's time)" if timed else
+                                                    b" (latest in the window: the file's time does not give its list)"))
                 elif state == "other list":
                     lines.add(b"%s %d %d %s other list" % (code, owner, formula_list(owner).index(code) + 1,
                                                            second(owner)))
             got = out.replace(b"\r\n", b"\n").splitlines()
-            want_err = (invalid(b"AB/12", b"einloesungen.csv:15: ")
+            want_err = (GUESSED_ONE + invalid(b"AB/12", b"einloesungen.csv:15: ")
                         + b"randlist-find: %s: not found (did you mean %s?)\n" % (slipped, b" or ".join(
                             sorted(x for x in slips_of(slipped) if any(x in formula_list(bt[1]) for bt in batches))))
                         + b"randlist-find: QQQQ7777ZZZZ: not found\n"
@@ -1539,7 +1551,7 @@ def test_find_batches():
             none = next(p for p in (b"%06d" % i for i in range(1000000)) if not any(x.startswith(p) for x in codes))
             args = ["-b", "@%d" % end, "-r", "batches/gutscheine-*.txt", ours.decode(), none.decode()]
             expect("a code's first symbols alone, with batches", run(args, cwd=d), 1, b"",
-                   incomplete(ours) + b"randlist-find: %s: not found\n" % none)
+                   GUESSED_ONE + incomplete(ours) + b"randlist-find: %s: not found\n" % none)
             status, out, err = run(args[:4] + ["-F", "csv"] + args[4:], cwd=d)
             got = [(r[2], r[4]) for r in csv.reader(io.StringIO(out.decode(), newline=""))][1:]
             if (status, got) != (1, [(ours.decode(), "incomplete"), (none.decode(), "not found")]):
@@ -1549,11 +1561,11 @@ def test_find_batches():
         if chosen("the shop's summary"):
             status, out, err = run(shop + ["-F", "summary", "-f", "einloesungen.csv"], cwd=d)
             got = list(csv.reader(io.StringIO(out.decode(), newline="")))
-            want = [["batch", "seed", "second", "found", "repeats", "first_read", "last_read"]]
+            want = [["batch", "seed", "second", "made", "found", "repeats", "first_read", "last_read"]]
             for k, (name, seed, _, _) in enumerate(batches):
                 at = [n for n, r in enumerate(rows, 2) if r[1] == "found" and r[2] == k]
                 codes = [re.sub(rb"[- ]", b"", rows[n - 2][0].strip()).upper() for n in at]
-                want.append([name, str(seed), second(seed).decode(), str(len(set(codes))),
+                want.append([name, str(seed), second(seed).decode(), made(batches, k), str(len(set(codes))),
                              str(len(codes) - len(set(codes))), str(at[0]), str(at[-1])])
             if status != 1 or got != want:
                 fail(f"the shop's summary: status {status}, {got} against {want}, stderr {err!r}")
@@ -1609,6 +1621,52 @@ def test_find_batches():
             expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 2, b"", b"randlist-find: " + why + b"\n")
         check_slip_in_window(d)
         check_batch_places(d, end)
+        check_batch_given(d)
+
+
+def check_batch_given(d):
+    """A batch's second given: after its name as FILE@TIME, or in a
+    "# made TIME" line before its count line, which the readers of codes
+    skip; a second that gives another list is refused; the batches with
+    no second of their own named once."""
+    t = 1767225600 + 7
+    seed = t % 65536
+    codes = formula_list(seed)
+    listing = b"500\n" + b"".join(c + b"\n" for c in codes)
+    for name, data in (("copied.txt", listing), ("made.txt", b"# made @%d\n" % t + listing),
+                       ("guess1.txt", b"".join(c + b"\n" for c in formula_list(11))),
+                       ("guess2.txt", b"".join(c + b"\n" for c in formula_list(12)))):
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(data)
+        # Copied since: a file time of no list's second.
+        os.utime(os.path.join(d, name), (t + 3600, t + 3600))
+    line = b"%s %d 1 %s %%s (given)\n" % (codes[0], seed, utc(t))
+    for label, args, status, out, err in (
+            ("a batch's second given after its name", ["-r", "copied.txt@@%d" % t], 0, line % b"copied.txt", b""),
+            ("a batch's second in its # made line", ["-r", "made.txt"], 0, line % b"made.txt", b""),
+            ("a batch's second given that is not its list's", ["-r", "copied.txt@@%d" % (t + 1)], 2, b"",
+             b"randlist-find: copied.txt: the second given does not give its list (seed %d)\n" % seed),
+            ("a batch's time that is no time", ["-r", "copied.txt@soon"], 2, b"",
+             b"randlist-find: copied.txt@soon: invalid time 'soon': expected a time as -b takes it\n"),
+            ("batches whose file times give no list, named once",
+             ["-r", "guess*.txt", "-r", "made.txt"], 0, line % b"made.txt",
+             b"randlist-find: 2 batches' file times do not give their lists: their seconds are the window's latest; "
+             b"give -a/-b or FILE@TIME\n")):
+        if chosen(label):
+            expect(label, run(["-b", "@%d" % (t + 7200)] + args + [codes[0].decode()], cwd=d), status, out, err)
+    label = "a # made line is no code to the readers of codes"
+    if chosen(label):
+        expect(label, run(["-b", "@%d" % (t + 7200), "-f", "made.txt"], cwd=d), 0,
+               b"".join(b"%s %d %d %s\n" % (c, seed, i, utc(t)) for i, c in enumerate(codes, 1)), b"")
+    label = "a batch's second given, as rows"
+    if chosen(label):
+        import csv
+        import io
+        status, out, err = run(["-b", "@%d" % (t + 7200), "-r", "made.txt", "-F", "csv", codes[0].decode()], cwd=d)
+        got = list(csv.reader(io.StringIO(out.decode(), newline="")))[1:]
+        if (status, [r[-2:] for r in got], err) != (0, [["made.txt", "given"]], b""):
+            fail(f"{label}: status {status}, {got}, stderr {err!r}")
+        print("ok", label)
 
 
 def check_slip_in_window(d):
