@@ -39,6 +39,7 @@ constexpr option_spec OPTIONS[] = {
 	{'F', "format", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'f', "file", in(MODE_SEARCH), false, true},
 	{'r', "batch", in(MODE_SEARCH), false, true},
+	{'u', nullptr, in(MODE_SEARCH), false, false},
 	{'l', "time", in(MODE_LIST), true, false},
 	{'o', "time", in(MODE_OVERLAP), true, false},
 	{'h', nullptr, in(MODE_INFO), true, true},
@@ -177,6 +178,9 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 	case 'o':
 		a->mode_arg = arg;
 		return parse_time(arg, &a->mode_time, p) ? ARGS_OK : ARGS_INVALID;
+	case 'u':
+		a->lines = true;
+		return ARGS_OK;
 	case 'V':
 		return ARGS_VERSION;
 	}
@@ -215,6 +219,13 @@ args_status check(parse *p)
 	if (a->mode == MODE_SEARCH && a->format->own_bytes &&
 		(a->column == nullptr || a->sources.size() > 1 || (a->sources.size() == 1 && !a->sources[0].file)))
 		return fail(p, ARGS_USAGE, "-F sheet needs -c and one file, or the standard input");
+	// A line's answer is written as it is read: neither a summary of all
+	// nor the sheet written back.
+	if (a->mode == MODE_SEARCH && a->lines && !a->format->streams && !a->format->overlaps)
+		return fail(p, ARGS_USAGE, std::string("-F ") + a->format->name + " has no meaning with -u");
+	if (a->mode == MODE_SEARCH && a->lines && (a->sources.size() > 1 ||
+		std::any_of(a->sources.begin(), a->sources.end(), [](const read_source &s) { return !s.file; })))
+		return fail(p, ARGS_USAGE, "-u reads one file or the standard input, a code a line");
 	if (a->mode == MODE_SEARCH)
 		return ARGS_OK;
 	if (!a->sources.empty())

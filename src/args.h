@@ -31,6 +31,7 @@ struct args {
 	const finder_format *format; // -F, a row of finder_formats
 	bool local;                // -L
 	bool zoned;                // -z
+	bool lines;                // -u: each line answered as it is read
 };
 
 enum args_status {

@@ -103,6 +103,42 @@ const find_method *forced_way()
 	return m;
 }
 
+// Each line answered as it is read, its messages with it, until the end
+// of the input.
+finder_outcome search_lines(finder_request &request)
+{
+	const char *path = request.sources[0].arg;
+	bool is_stdin = std::strcmp(path, "-") == 0;
+	std::FILE *f = is_stdin ? stdin : platform_open(path);
+	if (f == nullptr) {
+		diag("%s: %s", path, std::strerror(errno));
+		return {true, false, false, {}};
+	}
+	// One code a line is solved quickest on the caller's thread alone.
+	request.threads = 1;
+	finder_lines lines;
+	finder_lines_start(request, &lines);
+	std::string line;
+	bool open = true;
+	for (int c = 0; open;) {
+		line.clear();
+		while ((c = std::getc(f)) != EOF && c != '\n')
+			line += static_cast<char>(c);
+		if (c == EOF && line.empty())
+			break;
+		open = finder_line(&lines, line);
+		output_flush();
+		std::fflush(stderr);
+	}
+	if (std::ferror(f)) {
+		diag("%s: %s", path, std::strerror(errno));
+		lines.outcome.trouble = true;
+	}
+	if (!is_stdin)
+		std::fclose(f);
+	return finder_lines_end(&lines);
+}
+
 int search()
 {
 	const find_method *forced = forced_way();
@@ -121,8 +157,9 @@ int search()
 			"FILE@TIME", std::to_string(guessed).c_str());
 	std::vector<read_source> sources = expanded(given.sources);
 	if (sources.empty()) {
-		// As a filter does, but a prompt that waits for typing helps no one.
-		if (platform_stdin_is_terminal())
+		// As a filter does, but a prompt that waits for typing helps no one
+		// (but a line at a time, as typed).
+		if (platform_stdin_is_terminal() && !given.lines)
 			usage_error("no codes given");
 		sources.push_back({"-", true});
 	}
@@ -135,7 +172,7 @@ int search()
 	memory_keep();
 	finder_request request{sources, nullptr, given.column, given.separator, &batches, window(), given.threads,
 		given.format, forced, output_put, diag_put};
-	finder_outcome outcome = finder_run(request);
+	finder_outcome outcome = given.lines ? search_lines(request) : finder_run(request);
 	bool ok = output_close() && !outcome.trouble;
 	return !ok ? EXIT_TROUBLE : outcome.missing ? EXIT_NONE : 0;
 }

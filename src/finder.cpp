@@ -52,7 +52,7 @@ const find_method *way_of(const finder_search &s)
 
 report_input input_of(const finder_search &s)
 {
-	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.slips, &batches_of(*s.request)};
+	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.slips, &batches_of(*s.request), s.seen};
 }
 
 // The codes not found, on err where the format's rows do not show them,
@@ -94,7 +94,8 @@ void write_text(finder_search *s)
 void write_rows(finder_search *s, bool json)
 {
 	report_input in = input_of(*s);
-	s->outcome.counts = report_rows(in, s->places, s->kept.when, json, s->request->threads, s->request->out);
+	s->outcome.counts = report_rows(in, s->places, s->kept.when, json, !s->headless, s->request->threads,
+		s->request->out);
 	s->outcome.missing |= s->outcome.counts.missing > 0 || s->outcome.counts.other > 0;
 }
 
@@ -158,7 +159,10 @@ bool finder_read(const finder_request &r, finder_search *s)
 		read_text(*r.bytes, r.sources, 0, options, &s->input);
 	else
 		s->input = read_codes(r.sources, options);
-	memory_release();
+	// A large input's room given back; a line's is none to speak of.
+	constexpr std::size_t RELEASE_FROM = 1 << 16;
+	if (s->input.meant >= RELEASE_FROM)
+		memory_release();
 	report_problems(s->input.problems, r.column, r.format->rows, batches_of(r), r.err);
 	// A line or cell that is no code is data, as a code not found is:
 	// trouble is what kept a source from being read as it is.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "batch.h"
@@ -73,6 +74,8 @@ struct finder_search {
 	std::vector<find_place> places;     // by seed and entry, once found
 	report_found kept;
 	finder_outcome outcome;
+	const report_seen *seen;            // for a search a line at a time: see finder_lines
+	bool headless;                      // rows without their header, after a line's first
 };
 
 // Reads the request's codes into *s; false where the answer cannot be
@@ -93,5 +96,30 @@ void finder_found(finder_search *s);
 
 // Writes the answer in format's form from the places found.
 void finder_write(finder_search *s, const finder_format *format);
+
+// A search a line at a time (finder_lines.cpp), for a till or a script
+// that writes a code and waits for its answer: each line is a search of
+// its own, in the request's format (text, csv or json: one that streams
+// or has rows), its row its line's number, a code read on an earlier
+// line told so, and the batches read once for all.
+struct finder_lines {
+	const finder_request *request;
+	std::size_t row;          // the lines taken
+	std::string column;       // the column's number, once the header has told it
+	report_seen seen;
+	std::unordered_map<std::uint64_t, std::size_t> times;
+	std::size_t meant;        // lines and cells meant as codes
+	finder_outcome outcome;
+};
+
+void finder_lines_start(const finder_request &r, finder_lines *l);
+
+// Takes a line, without its line end: a spreadsheet's header first,
+// where the request has a column (false where it has no such column,
+// which err has said), then each line's answer written.
+bool finder_line(finder_lines *l, const std::string &line);
+
+// The outcome of every line taken.
+finder_outcome finder_lines_end(finder_lines *l);
 
 #endif

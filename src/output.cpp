@@ -101,6 +101,11 @@ void output_put(const char *data, std::size_t size)
 	buffered += size;
 }
 
+void output_flush()
+{
+	flush_buffer();
+}
+
 bool output_close()
 {
 	flush_buffer();

@@ -18,6 +18,9 @@ void output_whole(const char *data, std::size_t size);
 // Adds data to a buffer of our own, written unbuffered when full.
 void output_put(const char *data, std::size_t size);
 
+// Writes what output_put holds, as an answer a line at a time needs.
+void output_flush();
+
 // Writes what output_put holds, flushes and closes standard output. If
 // any output failed, says "write error: why" on standard error and
 // returns false. A standard output that was closed before the

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "batch.h"
@@ -99,6 +100,10 @@ struct report_counts {
 	std::size_t found, other, missing, invalid, incomplete, rows;
 };
 
+// Where each code was first read in the lines before, by its key: its
+// row, for an answer a line at a time.
+using report_seen = std::unordered_map<std::uint64_t, std::size_t>;
+
 // What rows for spreadsheets are made of: the codes read and their rows,
 // the keys and, by of_read[i], the i-th code read's index among them
 // (find_unique's), the slips of those not found, and the batches (none
@@ -110,6 +115,7 @@ struct report_input {
 	const std::vector<std::uint32_t> *of_read;
 	const std::vector<slip> *slips;
 	const batch_set *batches;
+	const report_seen *seen; // codes read in lines before, for an answer a line at a time; or null
 };
 
 // Each key's places, in order: those of key k are places[by_key[j]] for
@@ -123,11 +129,13 @@ report_key_places report_by_key(const std::vector<find_place> &places, std::size
 // "source,row,text,code,status,seed,entry,second,first_row,suggest" (and
 // "batch,made" with batches) after a header row: a row for each row
 // read, in order, and one for each place and second of a code in
-// several lists. Where json is set, each row a JSON object on a line of
-// its own instead, its fields named as the columns, and "places", the
-// code's other places, after them.
+// several lists; the header row only where header is set. Where json is
+// set, each row a JSON object on a line of its own instead, its fields
+// named as the columns, and "places", the code's other places, after
+// them; a line at a time (in.seen set), one object a row read, its
+// place its batch's, else its lowest seed's, at its latest second.
 report_counts report_rows(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
-	bool json, int threads, report_sink sink);
+	bool json, bool header, int threads, report_sink sink);
 
 // How many lines report_places writes for places, and how many rows
 // report_rows writes, its header among them: counted before they are

@@ -65,6 +65,7 @@ struct rows_of {
 	const window_seconds *when;
 	bool batches;
 	bool json;
+	bool one;  // a line a row read: its first place at its latest second, the others in places
 };
 
 // One line of the rows: a row read and its status, and where it is a
@@ -99,7 +100,14 @@ void put_front(std::string *text, const read_row &r, const read_source &s)
 std::string first_row(const rows_of &c, const row_line &l)
 {
 	const find_keys &keys = *c.in->keys;
-	if (l.code == SIZE_MAX || keys.first[l.k] == l.code)
+	if (l.code == SIZE_MAX)
+		return {};
+	if (c.in->seen != nullptr) {
+		auto before = c.in->seen->find(keys.keys[l.k]);
+		if (before != c.in->seen->end())
+			return std::to_string(before->second);
+	}
+	if (keys.first[l.k] == l.code)
 		return {};
 	return report_where(*c.in->read, *c.in->sources, keys.first[l.k], WHERE_ROW);
 }
@@ -280,15 +288,17 @@ void put_row(std::string *text, const read_row &r, const rows_of &c, std::size_t
 	const batch_set &batches = *c.in->batches;
 	// Without batches, every list is the shop's.
 	bool ours = !c.batches || batch_at(batches, (*c.places)[c.by_key->by_key[first]].seed) != nullptr;
-	for (std::size_t j = first; j < last; j++) {
+	for (std::size_t j = first; j < (c.one ? first + 1 : last); j++) {
 		const find_place &p = (*c.places)[c.by_key->by_key[j]];
 		const batch *own = batch_at(batches, p.seed);
-		lines_each_second(*c.when, p.seed, [&](std::uint32_t t) {
+		std::uint32_t from, to;
+		window_range(*c.when, p.seed, &from, &to);
+		for (std::uint32_t t = c.one ? to - 1 : from; t < to; t++) {
 			put_line(text, c, {&r, ours ? "found" : "other list", &p, t, own, code, k});
 			n->rows++;
 			n->found += ours;
 			n->other += !ours;
-		});
+		}
 	}
 }
 
@@ -309,15 +319,15 @@ report_counts sum(const std::vector<report_counts> &counts)
 }
 
 report_counts report_rows(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
-	bool json, int threads, report_sink sink)
+	bool json, bool header, int threads, report_sink sink)
 {
 	const std::vector<read_row> &rows = in.read->rows;
 	report_key_places by_key = report_by_key(places, in.keys->keys.size());
 	std::vector<std::size_t> codes_before = codes_before_chunks(rows, threads);
-	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty(), json};
+	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty(), json, json && in.seen != nullptr};
 	std::vector<report_counts> count(codes_before.size() - 1);
 	lines_emit emit = lines_to(sink);
-	if (!json)
+	if (!json && header)
 		emit(std::string("source,row,text,code,status,seed,entry,second,first_row,suggest") +
 			(c.batches ? ",batch,made" : "") + LINES_CSV_END);
 	lines_in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {

@@ -410,7 +410,7 @@ def program_name():
 # 65,536 lists once.
 B = ["-b", "2026-01-01T00:00:00Z"]
 USAGE = (b"usage: randlist-find [-j threads] [-L] [-z] [-a time] [-b time] [-c column] [-d char] [-F format] "
-         b"[-f file]... [-r batch]... [code ...]\n"
+         b"[-f file]... [-r batch]... [-u] [code ...]\n"
          b"       randlist-find [-L] -l time\n"
          b"       randlist-find [-L] [-z] [-a time] [-b time] [-F format] -o time\n"
          b"       randlist-find -h | -V\n")
@@ -529,6 +529,9 @@ FIND = [
     ("-l and a file", ["-f", "-", "-l", "0"], 2, b"", usage_error(b"-l takes no codes")),
     ("-o and a code", ["-o", "0", "2FYPZPDTACLK"], 2, b"", usage_error(b"-o takes no codes")),
     ("-l and -o", ["-l", "0", "-o", "0"], 2, b"", usage_error(b"-l and -o cannot be combined")),
+    ("-u with -F summary", ["-u", "-F", "summary"], 2, b"", usage_error(b"-F summary has no meaning with -u")),
+    ("-u and codes", ["-u", "2FYPZPDTACLK"], 2, b"", usage_error(b"-u reads one file or the standard input, a code a line")),
+    ("-u with -l", ["-u", "-l", "0"], 2, b"", usage_error(b"-u has no meaning with -l")),
     ("-b with -l", ["-b", "0", "-l", "0"], 2, b"", usage_error(b"-b has no meaning with -l")),
     ("-j with -l", ["-j", "2", "-l", "0"], 2, b"", usage_error(b"-j has no meaning with -l")),
     ("-j with -o", ["-o", "0", "-j", "2"], 2, b"", usage_error(b"-j has no meaning with -o")),
@@ -570,7 +573,76 @@ FIND = [
 ]
 
 
+def answer_line(proc, line, timeout=10):
+    """Writes a line to proc and reads one line of its answer, which must
+    come before the input ends."""
+    import select
+    proc.stdin.write(line + b"\n")
+    proc.stdin.flush()
+    ready, _, _ = select.select([proc.stdout], [], [], timeout)
+    if not ready:
+        proc.kill()
+        fail(f"-u: no answer to {line!r} within {timeout} s, the input still open")
+    return proc.stdout.readline()
+
+
+def check_lines():
+    """-u: each line answered while the input is still open, in text and
+    JSON; a code read on an earlier line told with that line's number; the
+    status of the whole at the end."""
+    program = command
+    lines = [b"2FYPZPDTACLK", b"ZZZZZZZZZZZ0", b"2fyp-zpdt-aclk", b"AB/12", b"2FYP"]
+    proc = subprocess.Popen(program + ["-u", "-b", "0", "-F", "json"], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    got = [json.loads(answer_line(proc, line)) for line in lines]
+    proc.stdin.close()
+    status = proc.wait()
+    want = [("found", 0, 1, None), ("not found", None, None, None), ("found", 0, 1, "1"),
+            ("invalid", None, None, None), ("incomplete", None, None, None)]
+    have = [(o["status"], o["seed"], o["entry"], o["first_row"]) for o in got]
+    if status != 1 or have != want or [o["row"] for o in got] != [1, 2, 3, 4, 5]:
+        fail(f"-u as JSON: status {status}, {have} against {want}")
+    proc = subprocess.Popen(program + ["-u", "-b", "0"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    first = answer_line(proc, b"2FYPZPDTACLK")
+    proc.stdin.write(b"2FYPZPDTACLK\n")
+    proc.stdin.close()
+    out, err = proc.stdout.read(), proc.stderr.read()
+    if (proc.wait(), first + out, err) != (0, SEED0_1 * 2, b"randlist-find: 2FYPZPDTACLK: read 2 times (first -:1)\n"):
+        fail(f"-u as text: {first + out!r}, stderr {err!r}")
+    print("ok -u: each line answered as it is read")
+
+
+def check_readme_till(d):
+    """README's till, run as it stands against a batch of seed 0 whose
+    file's time gives it."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    code = readme.split("```python\n", 1)[1].split("```", 1)[0]
+    t = 1767225600 - 1767225600 % 65536
+    with open(os.path.join(d, "gutscheine-1.txt"), "wb") as f:
+        f.write(b"500\n" + b"".join(c + b"\n" for c in formula_list(0)))
+    os.utime(os.path.join(d, "gutscheine-1.txt"), (t, t))
+    bin_dir = os.path.join(d, "bin")
+    os.mkdir(bin_dir)
+    os.symlink(command[-1], os.path.join(bin_dir, "randlist-find"))
+    env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
+    got = subprocess.run([sys.executable, "-c", code], cwd=d, env=env, capture_output=True, timeout=60)
+    want = ("2FYP-ZPDT-ACLK found gutscheine-1.txt %s []\n"
+            "2FYPZPDTACIK not found None None ['2FYPZPDTACLK']\n"
+            "2FYP incomplete None None []\nexit 1\n" % utc(t).decode()).encode()
+    if got.returncode != 0 or got.stdout != want:
+        fail(f"README's till: {got.returncode}, {got.stdout!r} against {want!r}, stderr {got.stderr!r}")
+    print("ok README's till")
+
+
 def test_find():
+    if chosen("-u: each line answered as it is read", LINUX):
+        check_lines()
+    if chosen("README's till", LINUX):
+        with tempfile.TemporaryDirectory() as d:
+            check_readme_till(d)
     if chosen("the usage is the manual's SYNOPSIS"):
         if manual_usage() != USAGE:
             fail(f"the manual's SYNOPSIS gives {manual_usage()!r}, the tests' usage {USAGE!r}")
@@ -1492,7 +1564,7 @@ def test_find_batches():
                 want.append(["einloesungen.csv", w["row"], cell.decode()] + [w[k] for k in (
                     "code", "status", "seed", "entry", "second", "first_row", "suggest")] +
                     [batches[b][0] if b is not None else "", made(batches, b)])
-            if (status, err) != (1, GUESSED_ONE) or got != want:
+            if (status, err.replace(b"\r\n", b"\n")) != (1, GUESSED_ONE) or got != want:
                 bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
                 fail(f"the shop's spreadsheet: status {status}, stderr {err!r}, row {bad}: "
                      f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
