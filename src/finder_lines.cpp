@@ -11,6 +11,15 @@
 
 namespace {
 
+const batch_set NO_BATCHES{};
+
+// The request's batches, not copied: a copy of every batch's codes a line
+// took most of a line's time.
+const batch_set &batches_of(const finder_request &r)
+{
+	return r.batches != nullptr ? *r.batches : NO_BATCHES;
+}
+
 // The header's column, as a number, where the request names it; false,
 // said on err, where the header has none.
 bool take_header(finder_lines *l, const std::string &line)
@@ -22,7 +31,7 @@ bool take_header(finder_lines *l, const std::string &line)
 	long column = sheet_find_column(r.column, &text, end, separator, &cells);
 	if (column < 0) {
 		read_problem p{PROBLEM_NO_COLUMN, r.sources[0], 0, column == -2, sheet_listed(cells)};
-		report_problems({p}, r.column, r.format->rows, r.batches != nullptr ? *r.batches : batch_set{}, r.err);
+		report_problems({p}, r.column, r.format->rows, batches_of(r), r.err);
 		l->outcome.trouble = true;
 		return false;
 	}
@@ -91,7 +100,7 @@ bool finder_line(finder_lines *l, const std::string &line)
 	finder_search s;
 	bool whole = finder_read(one, &s);
 	number(&s.input, l->row);
-	report_problems(s.input.problems, one.column, r.format->rows, r.batches != nullptr ? *r.batches : batch_set{},
+	report_problems(s.input.problems, one.column, r.format->rows, batches_of(r),
 		r.err);
 	l->outcome.trouble |= s.outcome.trouble;
 	if (!whole)

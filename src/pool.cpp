@@ -208,6 +208,12 @@ void pool_start(int threads)
 
 void pool_run(int threads, int tasks, const std::function<void(int)> &work)
 {
+	// One thread's work, or one task, needs neither the pool nor its lock.
+	if (threads <= 1 || tasks <= 1) {
+		for (int task = 0; task < tasks; task++)
+			work(task);
+		return;
+	}
 	pool *p = the_pool;
 	job j;
 	j.work = &work;
