@@ -65,7 +65,7 @@ read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool c
 	std::uint64_t key = CODE_NONE;
 	if (n == 0 && cell) {
 		status = READ_EMPTY;
-	} else if (n == 0 || (!cell && (shape_count(s, n) || shape_made(s, n, &made, &made_n)))) {
+	} else if (n == 0 || (!cell && (shape_count(s, n) || (*s == '#' && shape_made(s, n, &made, &made_n))))) {
 		return READ_EMPTY;
 	} else {
 		p->meant++;
