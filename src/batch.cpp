@@ -231,9 +231,54 @@ void batch_seconds(const batch *own, std::uint16_t seed, const timestamp_window 
 		timestamp_seconds(seed, w, out);
 }
 
-bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why)
+namespace {
+
+// Which of two files holding one list names the batch: the one whose
+// time gives its second, else the shorter name, else the first in byte
+// order.
+bool names_better(const batch &a, const batch &b)
+{
+	if ((a.made != BATCH_WINDOW) != (b.made != BATCH_WINDOW))
+		return a.made != BATCH_WINDOW;
+	if (a.name.size() != b.name.size())
+		return a.name.size() < b.name.size();
+	return a.name < b.name;
+}
+
+// The batches read, one a list: copies of a list folded into the one
+// that names it, and said in *copies; the same file read twice, once.
+std::vector<batch> one_a_list(std::vector<batch> read, std::string *copies)
+{
+	std::stable_sort(read.begin(), read.end(), [](const batch &a, const batch &b) { return a.seed < b.seed; });
+	std::vector<batch> out;
+	std::vector<std::string> said;
+	for (std::size_t i = 0; i < read.size();) {
+		std::size_t j = i;
+		std::size_t best = i;
+		for (; j < read.size() && read[j].seed == read[i].seed; j++)
+			if (names_better(read[j], read[best]))
+				best = j;
+		for (std::size_t k = i; k < j; k++)
+			if (read[k].name != read[best].name && std::find(said.begin(), said.end(), read[k].name) == said.end())
+				said.push_back(read[k].name + " (of " + read[best].name + ")");
+		out.push_back(read[best]);
+		i = j;
+	}
+	*copies = said.empty() ? "" : said.size() == 1 ? "1 file is a copy of another batch: " + said[0] :
+		std::to_string(said.size()) + " files are copies of other batches: ";
+	for (std::size_t k = 0; said.size() > 1 && k < said.size(); k++)
+		*copies += (k > 0 ? ", " : "") + said[k];
+	return out;
+}
+
+}
+
+bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why,
+	std::string *copies)
 {
 	*set = {};
+	std::vector<batch> read;
+	std::vector<std::string> seen;
 	for (const char *name : names) {
 		std::vector<std::string> files;
 		bool has_given;
@@ -242,10 +287,22 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 			return false;
 		for (const std::string &file : files) {
 			batch b;
-			if (!read_batch(file, local, has_given ? &given : nullptr, &b, why) || !batch_add(set, b, why))
+			if (!read_batch(file, local, has_given ? &given : nullptr, &b, why))
 				return false;
+			read.push_back(b);
 		}
 	}
+	// In the order given, each list once.
+	std::vector<batch> lists = one_a_list(read, copies);
+	std::vector<batch> ordered;
+	for (const batch &b : read)
+		for (const batch &l : lists)
+			if (l.name == b.name && std::none_of(ordered.begin(), ordered.end(),
+				[&](const batch &o) { return o.name == b.name; }))
+				ordered.push_back(l);
+	for (const batch &b : ordered)
+		if (!batch_add(set, b, why))
+			return false;
 	return true;
 }
 

@@ -39,10 +39,15 @@ struct batch_set {
 // Reads the files that names match (a * or ? expanded here, on every
 // platform) as batches, their seconds read as a local clock's where
 // local is set; a name that matches no file as it stands may end in
-// @TIME, the second its files were made. Where one is no list, holds
-// several, matches nothing, cannot be read or is given a second that is
-// not its list's, *why says so ("FILE: ..."), and it returns false.
-bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why);
+// @TIME, the second its files were made. Files that hold one list are
+// one batch, named by the one whose time gives its second, else the
+// shortest name, else the first in byte order, and *copies names the
+// others (empty where there are none); the same file given twice is one.
+// Where one is no list, holds several, matches nothing, cannot be read
+// or is given a second that is not its list's, *why says so
+// ("FILE: ..."), and it returns false.
+bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why,
+	std::string *copies);
 
 // The batch that the file named name is, its bytes data (refused where
 // they are no text), its second the one given where given is set, else

@@ -144,10 +144,13 @@ int search()
 	const find_method *forced = forced_way();
 	batch_set batches;
 	std::string why;
-	if (!batch_read(given.batches, given.local, &batches, &why)) {
+	std::string copies;
+	if (!batch_read(given.batches, given.local, &batches, &why, &copies)) {
 		diag("%s", why.c_str());
 		return EXIT_TROUBLE;
 	}
+	if (!copies.empty())
+		diag("%s", copies.c_str());
 	// Once, not on every line of their codes.
 	std::size_t guessed = batch_guessed(batches);
 	if (guessed == 1)

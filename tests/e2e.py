@@ -1670,10 +1670,6 @@ def test_find_batches():
                  b"edited.txt: not a list as randlist writes it (its codes are no list's, in order)"),
                 ("a batch's line that is no code", ["-r", "bad.txt"],
                  b"bad.txt: not a list as randlist writes it (line 3 is no code)"),
-                ("a batch given twice", ["-r", "batches/gutscheine-1.txt", "-r", "batches/*-1.txt"],
-                 b"batches/gutscheine-1.txt: the same list as batches/gutscheine-1.txt"),
-                ("one list in two files", ["-r", "list.txt", "-r", "list - Kopie.txt"],
-                 b"list - Kopie.txt: the same list as list.txt"),
                 ("batches that match nothing", ["-r", "batches/none-*.txt"],
                  b"batches/none-*.txt: No such file or directory")):
             if not chosen(label):
@@ -1691,9 +1687,42 @@ def test_find_batches():
             with open(os.path.join(d, "half.txt"), "wb") as f:
                 f.write(("\ufeff500\r\n" + "".join(c.decode() + "\r\n" for c in codes)).encode("utf-16-le") + b"\n")
             expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 2, b"", b"randlist-find: " + why + b"\n")
+        check_copies(d)
         check_slip_in_window(d)
         check_batch_places(d, end)
         check_batch_given(d)
+
+
+def check_copies(d):
+    """Files holding one list are one batch, named by the one whose time
+    gives its second, else the shortest name, and the copies said once;
+    the same file given twice is one batch, unsaid."""
+    codes = formula_list(0)
+    t = 1767225600 - 1767225600 % 65536
+    d = os.path.join(d, "copies")
+    os.mkdir(d)
+    for name, when in (("list.txt", None), ("list - Kopie.txt", None), ("kept-its-time - Kopie.txt", t),
+                       ("kept.txt", None)):
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(b"".join(c + b"\n" for c in codes))
+        if when is not None:
+            os.utime(os.path.join(d, name), (when, when))
+    guessed = GUESSED_ONE
+    for label, args, out, err in (
+            ("a batch given twice, one batch unsaid", ["-b", "0", "-r", "list.txt", "-r", "l*t.txt"],
+             b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z list.txt (latest in the window: the file's time does not give "
+             b"its list)\n", guessed),
+            ("one list in two files: the shorter name, the copy said", ["-b", "0", "-r", "list - Kopie.txt", "-r",
+             "list.txt"], b"2FYPZPDTACLK 0 1 1970-01-01T00:00:00Z list.txt (latest in the window: the file's time "
+             b"does not give its list)\n",
+             b"randlist-find: 1 file is a copy of another batch: list - Kopie.txt (of list.txt)\n" + guessed),
+            ("copies: the one whose time gives its second names them", ["-b", "@%d" % (t + 10), "-r", "*.txt"],
+             b"2FYPZPDTACLK 0 1 %s kept-its-time - Kopie.txt (the file's time)\n" % utc(t),
+             b"randlist-find: 3 files are copies of other batches: kept.txt (of kept-its-time - Kopie.txt), "
+             b"list - Kopie.txt (of kept-its-time - Kopie.txt), list.txt (of kept-its-time - Kopie.txt)\n")):
+        if chosen(label):
+            expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 0, out, err)
+    shutil.rmtree(d)
 
 
 def check_batch_given(d):
