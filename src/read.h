@@ -33,7 +33,7 @@ enum read_problem_kind {
 	PROBLEM_NO_COLUMN, // a file's header has no cell named as the column
 	PROBLEM_QUOTE,     // a record's quoted cell is never closed
 	PROBLEM_BINARY,    // a file is no text: a spreadsheet's own, say
-	PROBLEM_HINT,      // what a slip seems to be: echo says it, after the program's name
+	PROBLEM_HINT,      // what a slip seems to be: echo says it, after the program's name; error 1 for a spreadsheet
 	PROBLEM_HALF,      // a UTF-16 file ends in half a character, which is left out
 };
 

@@ -34,8 +34,10 @@ void read_hint(const read_source &source, std::uint32_t index, const std::vector
 	if (invalid == r->problems.end())
 		return;
 	std::string why;
+	int spreadsheet = 0;
 	if (column == nullptr && cells.size() > 1) {
 		why = without_column(cells);
+		spreadsheet = 1;
 	} else if (column != nullptr && invalid->row == 1 && sheet_column_number(column) > 0) {
 		// A header above a row whose cell is a code.
 		bool below = std::any_of(r->at.begin() + static_cast<std::ptrdiff_t>(first_at), r->at.end(),
@@ -48,5 +50,5 @@ void read_hint(const read_source &source, std::uint32_t index, const std::vector
 	} else {
 		return;
 	}
-	r->problems.insert(invalid + 1, {PROBLEM_HINT, source, 0, 0, std::string(source.arg) + ": " + why});
+	r->problems.insert(invalid + 1, {PROBLEM_HINT, source, 0, spreadsheet, std::string(source.arg) + ": " + why});
 }

@@ -73,19 +73,39 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 	if (sink == nullptr)
 		return;
 	std::string out;
+	// Once a hint has said a file is a spreadsheet, its other lines that
+	// are no code are counted, so that the hint stays on the screen.
+	const char *hinted = nullptr;
+	std::size_t more = 0;
+	auto counted = [&] {
+		if (more > 0)
+			report_say(&out, std::string(hinted) + ": " + std::to_string(more) +
+				(more == 1 ? " more line is no code" : " more lines are no code"));
+		hinted = nullptr;
+		more = 0;
+	};
 	for (const read_problem &p : problems) {
 		std::string source = p.source.arg;
-		if (p.kind == PROBLEM_HINT)
+		bool code = p.kind == PROBLEM_INVALID || p.kind == PROBLEM_INCOMPLETE;
+		if (hinted != nullptr && code && p.source.arg == hinted && !csv) {
+			more++;
+			continue;
+		}
+		counted();
+		if (p.kind == PROBLEM_HINT) {
 			report_say(&out, p.echo);
-		else if (report_ends_rows(p))
+			hinted = p.error == 1 ? p.source.arg : nullptr;
+		} else if (report_ends_rows(p)) {
 			report_say(&out, source + ": " + report_why(p, column));
-		else if (p.kind == PROBLEM_HALF)
+		} else if (p.kind == PROBLEM_HALF) {
 			report_say(&out, source + ": ends in half a character");
-		else if (p.kind == PROBLEM_QUOTE)
+		} else if (p.kind == PROBLEM_QUOTE) {
 			report_say(&out, source + ":" + std::to_string(p.row) + ": quote not closed");
-		else if (!csv)
+		} else if (!csv) {
 			report_say(&out, not_a_code(p, batches));
+		}
 	}
+	counted();
 	sink(out.data(), out.size());
 }
 

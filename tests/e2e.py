@@ -971,10 +971,15 @@ FIND_CSV = [
     ("hint: a spreadsheet read without -c", b"Datum;Gutscheincode;Betrag\n11.05.2026;VHR8RICZF8HQ;20,00\n",
      ["-f", "codes.txt"], None, 1, b"", invalid(b"Datum;Gutscheincode;Betrag", b"codes.txt:1: ")
      + b"randlist-find: codes.txt: looks like a spreadsheet: give its column with -c 'Gutscheincode'\n"
-     + invalid(b"11.05.2026;VHR8RICZF8HQ;20,00", b"codes.txt:2: ")),
+     + b"randlist-find: codes.txt: 1 more line is no code\n"),
+    ("hint: the spreadsheet's other lines counted, the hint kept on the screen",
+     b"Datum;Gutscheincode;Betrag\n" + b"11.05.2026;VHR8RICZF8HQ;20,00\n" * 171, ["-f", "codes.txt", "AB/12"], None, 1,
+     b"", invalid(b"Datum;Gutscheincode;Betrag", b"codes.txt:1: ")
+     + b"randlist-find: codes.txt: looks like a spreadsheet: give its column with -c 'Gutscheincode'\n"
+     + b"randlist-find: codes.txt: 171 more lines are no code\n" + invalid(b"AB/12")),
     ("hint: a spreadsheet without a code column's name", b"a\tb\n1\t2\n", ["-f", "codes.txt"], None, 1, b"",
      invalid(b"a\\tb", b"codes.txt:1: ") + b"randlist-find: codes.txt: looks like a spreadsheet: give its column "
-     b"with -c NAME\n" + invalid(b"1\\t2", b"codes.txt:2: ")),
+     b"with -c NAME\n" + b"randlist-find: codes.txt: 1 more line is no code\n"),
     ("no hint: lines that are no codes, no cells", b"hello\n2FYPZPDTACLK\n", ["-f", "codes.txt"], None, 1, SEED0_1,
      incomplete(b"hello", b"codes.txt:1: ")),
     ("hint: a file given without -f", b"2FYPZPDTACLK\n", ["codes.txt"], None, 1, b"",
