@@ -226,6 +226,8 @@ args_status check(parse *p)
 	if (a->mode == MODE_SEARCH && a->lines && (a->sources.size() > 1 ||
 		std::any_of(a->sources.begin(), a->sources.end(), [](const read_source &s) { return !s.file; })))
 		return fail(p, ARGS_USAGE, "-u reads one file or the standard input, a code a line");
+	if (a->mode == MODE_SEARCH && a->format->batches && a->batches.empty())
+		return fail(p, ARGS_USAGE, std::string("-F ") + a->format->name + " needs -r");
 	if (a->mode == MODE_SEARCH)
 		return ARGS_OK;
 	if (!a->sources.empty())

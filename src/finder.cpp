@@ -16,6 +16,7 @@ void write_text(finder_search *s);
 void write_csv(finder_search *s);
 void write_json(finder_search *s);
 void write_summary(finder_search *s);
+void write_unredeemed(finder_search *s);
 void write_sheet(finder_search *s);
 
 // A line in diag's shape, to the request's err sink.
@@ -117,6 +118,12 @@ void write_summary(finder_search *s)
 	s->outcome.missing |= missing(s, true);
 }
 
+void write_unredeemed(finder_search *s)
+{
+	report_unredeemed(input_of(*s), s->places, s->request->window, s->request->out);
+	s->outcome.missing |= missing(s, true);
+}
+
 void write_sheet(finder_search *s)
 {
 	report_sheet(input_of(*s), s->places, s->kept.when, s->request->threads, s->request->out);
@@ -126,11 +133,12 @@ void write_sheet(finder_search *s)
 }
 
 const finder_format finder_formats[] = {
-	{"text", true, false, false, true, write_text},
-	{"csv", false, true, false, true, write_csv},
-	{"json", false, true, false, true, write_json},
-	{"summary", false, false, false, false, write_summary},
-	{"sheet", false, true, true, false, write_sheet},
+	{"text", true, false, false, true, false, write_text},
+	{"csv", false, true, false, true, false, write_csv},
+	{"json", false, true, false, true, false, write_json},
+	{"summary", false, false, false, false, false, write_summary},
+	{"unredeemed", false, false, false, false, true, write_unredeemed},
+	{"sheet", false, true, true, false, false, write_sheet},
 };
 const int FINDER_FORMAT_COUNT = sizeof finder_formats / sizeof *finder_formats;
 

@@ -31,6 +31,7 @@ struct finder_format {
 	bool rows;       // gives each line or cell read a row, so that the rows show what is no code
 	bool own_bytes;  // writes the one source's own bytes back, so needs -c and one source
 	bool overlaps;   // is also -o's
+	bool batches;    // is of the batches, so needs -r
 	void (*write)(finder_search *s);
 };
 

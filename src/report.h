@@ -144,11 +144,17 @@ std::size_t report_places_count(const std::vector<find_place> &places, const win
 std::size_t report_rows_count(const report_input &in, const std::vector<find_place> &places,
 	const window_seconds &when);
 
-// "batch,seed,second,found,repeats,first_read,last_read": a row for each
-// batch, one with no code read among them, or without batches for each
-// list a code was found in, by seed; its second the batch's own, or the
-// latest in w.
+// "batch,name,seed,second,made,found,unredeemed,repeats,first_read,
+// last_read": a row for each batch, one with no code read among them, or
+// without batches for each list a code was found in, by seed; name its
+// file's without the folder, its second the batch's own, or the latest in
+// w, unredeemed its codes not read.
 void report_summary(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
+	report_sink sink);
+
+// "batch,name,seed,entry,code,second": a row for each code of each batch
+// that was not read, in batch and entry order.
+void report_unredeemed(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
 	report_sink sink);
 
 // The most rows a spreadsheet holds, its header's among them.

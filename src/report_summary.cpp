@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "code.h"
 #include "csv.h"
 #include "lines.h"
 #include "random.h"
@@ -29,16 +30,26 @@ std::string latest(std::uint16_t seed, const batch *own, const timestamp_window 
 	return text;
 }
 
+// A batch's file's name without its folder, as a shop's register names it.
+std::string name_of(const std::string &path)
+{
+	std::size_t slash = path.find_last_of("/\\");
+	return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void report_summary(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
-	report_sink sink)
+// Each batch's or list's codes among those read (by batch where there
+// are batches, else by seed), and where read is given, which entries of
+// each batch were read.
+std::vector<unit> units_of(const report_input &in, const std::vector<find_place> &places,
+	std::vector<std::vector<bool>> *read)
 {
 	const find_keys &keys = *in.keys;
 	const batch_set &batches = *in.batches;
 	bool by_batch = !batches.batches.empty();
 	report_key_places by_key = report_by_key(places, keys.keys.size());
 	std::vector<unit> units(by_batch ? batches.batches.size() : RANDOM_SEED_COUNT, unit{0, 0, SIZE_MAX, 0});
+	if (read != nullptr)
+		read->assign(batches.batches.size(), std::vector<bool>(LINE_COUNT + 1));
 	for (std::size_t i = 0; i < in.of_read->size(); i++) {
 		std::uint32_t k = (*in.of_read)[i];
 		for (std::size_t j = by_key.start[k]; j < by_key.start[k + 1]; j++) {
@@ -46,25 +57,45 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 			const batch *own = batch_at(batches, p.seed);
 			if (by_batch && own == nullptr)
 				continue;
-			unit &u = units[by_batch ? static_cast<std::size_t>(own - batches.batches.data()) : p.seed];
+			std::size_t n = by_batch ? static_cast<std::size_t>(own - batches.batches.data()) : p.seed;
+			unit &u = units[n];
 			u.first = std::min(u.first, i);
 			u.last = i;
 			(keys.first[k] == i ? u.found : u.repeats)++;
+			if (read != nullptr && by_batch)
+				(*read)[n][p.entry] = true;
 		}
 	}
-	std::string text = std::string("batch,seed,second,made,found,repeats,first_read,last_read") + LINES_CSV_END;
+	return units;
+}
+
+}
+
+void report_summary(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
+	report_sink sink)
+{
+	const batch_set &batches = *in.batches;
+	bool by_batch = !batches.batches.empty();
+	std::vector<unit> units = units_of(in, places, nullptr);
+	std::string text = std::string("batch,name,seed,second,made,found,unredeemed,repeats,first_read,last_read") +
+		LINES_CSV_END;
 	for (std::size_t n = 0; n < units.size(); n++) {
 		const unit &u = units[n];
 		if (!by_batch && u.found == 0)
 			continue;
 		const batch *own = by_batch ? &batches.batches[n] : nullptr;
 		auto seed = static_cast<std::uint16_t>(by_batch ? own->seed : n);
+		std::string name = own != nullptr ? name_of(own->name) : "";
 		if (own != nullptr)
 			csv_put(&text, own->name.data(), own->name.size());
+		text += ',';
+		csv_put(&text, name.data(), name.size());
 		text += ',';
 		lines_put_number(&text, seed);
 		text += ',' + latest(seed, own, w) + ',' + batch_made_name(own != nullptr ? own->made : BATCH_WINDOW) + ',';
 		lines_put_number(&text, u.found);
+		text += ',';
+		lines_put_number(&text, LINE_COUNT - u.found);
 		text += ',';
 		lines_put_number(&text, u.repeats);
 		for (std::size_t at : {u.first, u.last}) {
@@ -75,6 +106,35 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 			}
 		}
 		text += LINES_CSV_END;
+	}
+	lines_to(sink)(text);
+}
+
+void report_unredeemed(const report_input &in, const std::vector<find_place> &places, const timestamp_window &w,
+	report_sink sink)
+{
+	const batch_set &batches = *in.batches;
+	std::vector<std::vector<bool>> read;
+	units_of(in, places, &read);
+	std::string text = std::string("batch,name,seed,entry,code,second") + LINES_CSV_END;
+	for (std::size_t n = 0; n < batches.batches.size(); n++) {
+		const batch &own = batches.batches[n];
+		std::string name = name_of(own.name), second = latest(own.seed, &own, w);
+		std::uint32_t start = own.seed;
+		for (int entry = 1; entry <= LINE_COUNT; entry++, list_next_start_at(&start)) {
+			if (read[n][static_cast<std::size_t>(entry)])
+				continue;
+			csv_put(&text, own.name.data(), own.name.size());
+			text += ',';
+			csv_put(&text, name.data(), name.size());
+			text += ',';
+			lines_put_number(&text, own.seed);
+			text += ',';
+			lines_put_number(&text, static_cast<std::uint64_t>(entry));
+			text += ',';
+			lines_put_code(&text, code_at(start));
+			text += ',' + second + LINES_CSV_END;
+		}
 	}
 	lines_to(sink)(text);
 }

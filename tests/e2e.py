@@ -1091,11 +1091,14 @@ FIND_CSV = [
      incomplete(b"500", b"codes.txt:1: ")),
     ("a summary without batches: a row a list found", None,
      ["-F", "summary", "2FYPZPDTACLK", "Y61XK8TLPEEE", "2FYPZPDTACLK", "ZZZZZZZZZZZ0"], None, 1,
-     b"batch,seed,second,made,found,repeats,first_read,last_read\r\n,0,1970-01-01T00:00:00Z,window,1,1,argument 1,argument 3\r\n"
-     b",23912,1969-12-31T12:26:16Z,window,1,0,argument 2,argument 2\r\n,25844,1969-12-31T12:58:28Z,window,1,0,argument 2,argument 2\r\n",
+     b"batch,name,seed,second,made,found,unredeemed,repeats,first_read,last_read\r\n"
+     b",,0,1970-01-01T00:00:00Z,window,1,499,1,argument 1,argument 3\r\n"
+     b",,23912,1969-12-31T12:26:16Z,window,1,499,0,argument 2,argument 2\r\n"
+     b",,25844,1969-12-31T12:58:28Z,window,1,499,0,argument 2,argument 2\r\n",
      b"randlist-find: ZZZZZZZZZZZ0: not found\n"),
     ("a summary without batches: the last seed", None, ["-F", "summary", "GOVMX3QQ7TI9"], None, 0,
-     b"batch,seed,second,made,found,repeats,first_read,last_read\r\n,65535,1969-12-31T23:59:59Z,window,1,0,1,1\r\n", b""),
+     b"batch,name,seed,second,made,found,unredeemed,repeats,first_read,last_read\r\n"
+     b",,65535,1969-12-31T23:59:59Z,window,1,499,0,1,1\r\n", b""),
     ("UTF-16: a pair whose second half is DFFF", "\ufeff\U000103FF\r\n".encode("utf-16-le"),
      ["-F", "csv", "-f", "codes.txt"], None, 1, CSV_HEAD + "codes.txt,1,\U000103FF,,invalid,,,,,\r\n".encode(), b""),
     ("-F sheet: UTF-16 in, UTF-16 out, a header named so", "\ufeffcode,n\r\nGOVMX3QQ7TI9,1\r\nx\r\n".encode("utf-16-le"),
@@ -1158,7 +1161,9 @@ FIND_CSV = [
     ("-o for a spreadsheet, no other list", None, ["-F", "csv", "-o", "0"], None, 1,
      b"seed,second,shared,offset\r\n", b"randlist-find: 0: no other list shares codes\n"),
     ("-F of no format", None, ["-F", "xml", "2FYPZPDTACLK"], None, 2, b"",
-     usage_error(b"invalid format 'xml': expected text, csv, json, summary or sheet")),
+     usage_error(b"invalid format 'xml': expected text, csv, json, summary, unredeemed or sheet")),
+    ("-F unredeemed without batches", None, ["-F", "unredeemed", "2FYPZPDTACLK"], None, 2, b"",
+     usage_error(b"-F unredeemed needs -r")),
     ("-F with -l", None, ["-F", "csv", "-l", "0"], None, 2, b"", usage_error(b"-F has no meaning with -l")),
     ("-c twice", None, ["-c", "1", "-c", "2"], None, 2, b"", usage_error(b"-c given twice")),
     ("-c 0", None, ["-c", "0", "-f", "redeemed.csv"], None, 2, b"",
@@ -1638,15 +1643,29 @@ def test_find_batches():
         if chosen("the shop's summary"):
             status, out, err = run(shop + ["-F", "summary", "-f", "einloesungen.csv"], cwd=d)
             got = list(csv.reader(io.StringIO(out.decode(), newline="")))
-            want = [["batch", "seed", "second", "made", "found", "repeats", "first_read", "last_read"]]
+            want = [["batch", "name", "seed", "second", "made", "found", "unredeemed", "repeats", "first_read",
+                     "last_read"]]
             for k, (name, seed, _, _) in enumerate(batches):
                 at = [n for n, r in enumerate(rows, 2) if r[1] == "found" and r[2] == k]
                 codes = [re.sub(rb"[- ]", b"", rows[n - 2][0].strip()).upper() for n in at]
-                want.append([name, str(seed), second(seed).decode(), made(batches, k), str(len(set(codes))),
-                             str(len(codes) - len(set(codes))), str(at[0]), str(at[-1])])
+                want.append([name, os.path.basename(name), str(seed), second(seed).decode(), made(batches, k),
+                             str(len(set(codes))), str(500 - len(set(codes))), str(len(codes) - len(set(codes))),
+                             str(at[0]), str(at[-1])])
             if status != 1 or got != want:
                 fail(f"the shop's summary: status {status}, {got} against {want}, stderr {err!r}")
             print("ok the shop's summary")
+        if chosen("the shop's codes still out"):
+            status, out, err = run(shop + ["-F", "unredeemed", "-f", "einloesungen.csv"], cwd=d)
+            got = list(csv.reader(io.StringIO(out.decode(), newline="")))
+            read = {re.sub(rb"[- ]", b"", cell.strip()).upper() for cell, state, _ in rows if state == "found"}
+            want = [["batch", "name", "seed", "entry", "code", "second"]]
+            for name, seed, _, _ in batches:
+                want += [[name, os.path.basename(name), str(seed), str(e), c.decode(), second(seed).decode()]
+                         for e, c in enumerate(formula_list(seed), 1) if c not in read]
+            if status != 1 or got != want:
+                fail(f"the shop's codes still out: status {status}, {len(got)} rows against {len(want)}, "
+                     f"{got[:2]} against {want[:2]}, stderr {err!r}")
+            print("ok the shop's codes still out")
         if chosen("a batch from a local clock (-L)", LINUX):
             # Tokyo's clock read t + 9 h when it wrote the list; the file's
             # time is the instant, a second later.

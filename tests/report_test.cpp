@@ -102,8 +102,8 @@ TEST(Finder, AnswersThroughTheSinksAlone)
 		{"CSV", "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
 		 ",1,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n"
 		 ",2,AB/12,,invalid,,,,,\r\n,3,ZZZZZZZZZZZ0,ZZZZZZZZZZZ0,not found,,,,,\r\n", "", true},
-		{"summary", "batch,seed,second,made,found,repeats,first_read,last_read\r\n"
-		 ",0,1970-01-01T00:00:00Z,window,1,0,argument 1,argument 1\r\n",
+		{"summary", "batch,name,seed,second,made,found,unredeemed,repeats,first_read,last_read\r\n"
+		 ",,0,1970-01-01T00:00:00Z,window,1,499,0,argument 1,argument 1\r\n",
 		 "randlist-find: invalid code 'AB/12': expected 12 letters or digits\n"
 		 "randlist-find: ZZZZZZZZZZZ0: not found\n", true},
 	};
