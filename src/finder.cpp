@@ -53,7 +53,12 @@ const find_method *way_of(const finder_search &s)
 
 report_input input_of(const finder_search &s)
 {
-	return {&s.input, &s.request->sources, &s.keys, &s.of_read, &s.kept.slips, &batches_of(*s.request), s.seen};
+	// The rows in the spreadsheets' own separator where one was given, and
+	// marked as UTF-8 where every file read was marked.
+	const finder_request &r = *s.request;
+	bool marked = r.separator != 0 && s.input.texts > 0 && s.input.marked == s.input.texts;
+	return {&s.input, &r.sources, &s.keys, &s.of_read, &s.kept.slips, &batches_of(r), s.seen,
+		r.separator != 0 ? r.separator : ',', marked};
 }
 
 // The codes not found, on err where the format's rows do not show them,

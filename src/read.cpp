@@ -312,6 +312,8 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 	}
 	if (encoding_half(data, encoding))
 		r->problems.push_back({PROBLEM_HALF, from, 0, 0, {}});
+	r->texts++;
+	r->marked += encoding != ENCODING_UTF8;
 	encoding_decode(&data, encoding);
 	const char *begin = data.data(), *end = data.data() + data.size();
 	bool csv = options.column != nullptr;

@@ -87,6 +87,7 @@ struct read_result {
 	std::string text;                    // decoded
 	sheet_form form;
 	std::vector<read_record> records;    // in order, a code's in the order of keys
+	std::size_t texts, marked;           // files read as text, and those with a byte-order mark
 };
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options);

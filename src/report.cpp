@@ -39,6 +39,15 @@ void report_say(std::string *out, const std::string &message)
 	*out += message + "\n";
 }
 
+std::string report_separators(char separator)
+{
+	std::string all(1, separator);
+	for (char c : std::string(",;\t"))
+		if (c != separator && all.size() < 3)
+			all += c;
+	return all;
+}
+
 bool report_incomplete(const batch_set &batches, const std::string &text)
 {
 	const char *s = text.data();

@@ -116,7 +116,13 @@ struct report_input {
 	const std::vector<slip> *slips;
 	const batch_set *batches;
 	const report_seen *seen; // codes read in lines before, for an answer a line at a time; or null
+	char separator;          // the rows' separator
+	bool marked;             // whether the rows begin with a byte-order mark, as every file read did
 };
+
+// The separators a cell of rows in separator is quoted for: it, and the
+// others that spreadsheets take for one.
+std::string report_separators(char separator);
 
 // Each key's places, in order: those of key k are places[by_key[j]] for
 // j from start[k] to start[k + 1] - 1.

@@ -66,6 +66,7 @@ struct rows_of {
 	bool batches;
 	bool json;
 	bool one;  // a line a row read: its first place at its latest second, the others in places
+	std::string seps; // the separators a cell is quoted for
 };
 
 // One line of the rows: a row read and its status, and where it is a
@@ -82,18 +83,18 @@ struct row_line {
 };
 
 // The cells before a line's status: its source, row, text and code.
-void put_front(std::string *text, const read_row &r, const read_source &s)
+void put_front(std::string *text, const read_row &r, const read_source &s, char sep, const char *seps)
 {
 	if (s.file)
-		csv_put(text, s.arg, std::strlen(s.arg));
-	*text += ',';
+		csv_put(text, s.arg, std::strlen(s.arg), seps);
+	*text += sep;
 	lines_put_number(text, r.row);
-	*text += ',';
-	csv_put(text, r.text.data(), r.text.size());
-	*text += ',';
+	*text += sep;
+	csv_put(text, r.text.data(), r.text.size(), seps);
+	*text += sep;
 	if (r.status == READ_CODE)
 		lines_put_code(text, r.key);
-	*text += ',';
+	*text += sep;
 }
 
 // Where the line's code was first read, if before, as a message names a row.
@@ -115,33 +116,34 @@ std::string first_row(const rows_of &c, const row_line &l)
 void put_csv(std::string *text, const rows_of &c, const row_line &l)
 {
 	const read_row &r = *l.row;
-	put_front(text, r, (*c.in->sources)[r.source]);
+	char sep = c.in->separator;
+	const char *seps = c.seps.c_str();
+	put_front(text, r, (*c.in->sources)[r.source], sep, seps);
 	*text += l.status;
-	*text += ',';
+	*text += sep;
 	if (l.place != nullptr) {
 		lines_put_number(text, l.place->seed);
-		*text += ',';
+		*text += sep;
 		lines_put_number(text, l.place->entry);
-		*text += ',';
+		*text += sep;
 		lines_put_second(text, *c.when, l.second);
 	} else {
-		*text += ",,";
+		*text += sep;
+		*text += sep;
 	}
-	*text += ',';
+	*text += sep;
 	std::string where = first_row(c, l);
-	csv_put(text, where.data(), where.size());
-	*text += ',';
+	csv_put(text, where.data(), where.size(), seps);
+	*text += sep;
 	if (l.code != SIZE_MAX)
 		report_put_slips(text, *c.in->slips, l.k);
 	if (c.batches) {
-		*text += ',';
-		if (l.own != nullptr) {
-			csv_put(text, l.own->name.data(), l.own->name.size());
-			*text += ',';
+		*text += sep;
+		if (l.own != nullptr)
+			csv_put(text, l.own->name.data(), l.own->name.size(), seps);
+		*text += sep;
+		if (l.own != nullptr)
 			*text += batch_made_name(l.own->made);
-		} else {
-			*text += ',';
-		}
 	}
 	*text += LINES_CSV_END;
 }
@@ -324,12 +326,16 @@ report_counts report_rows(const report_input &in, const std::vector<find_place> 
 	const std::vector<read_row> &rows = in.read->rows;
 	report_key_places by_key = report_by_key(places, in.keys->keys.size());
 	std::vector<std::size_t> codes_before = codes_before_chunks(rows, threads);
-	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty(), json, json && in.seen != nullptr};
+	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty(), json, json && in.seen != nullptr,
+		report_separators(in.separator)};
 	std::vector<report_counts> count(codes_before.size() - 1);
 	lines_emit emit = lines_to(sink);
-	if (!json && header)
-		emit(std::string("source,row,text,code,status,seed,entry,second,first_row,suggest") +
-			(c.batches ? ",batch,made" : "") + LINES_CSV_END);
+	if (!json && header) {
+		std::string head = std::string(in.marked ? "\xEF\xBB\xBF" : "") +
+			"source,row,text,code,status,seed,entry,second,first_row,suggest" + (c.batches ? ",batch,made" : "");
+		std::replace(head.begin(), head.end(), ',', in.separator);
+		emit(head + LINES_CSV_END);
+	}
 	lines_in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
 		const read_row &r = rows[i];
 		std::size_t code = SIZE_MAX, k = 0;

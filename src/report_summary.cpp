@@ -30,6 +30,13 @@ std::string latest(std::uint16_t seed, const batch *own, const timestamp_window 
 	return text;
 }
 
+// The header row in the rows' separator, after a byte-order mark where they have one.
+std::string head(const report_input &in, std::string names)
+{
+	std::replace(names.begin(), names.end(), ',', in.separator);
+	return (in.marked ? "\xEF\xBB\xBF" : "") + names + LINES_CSV_END;
+}
+
 // A batch's file's name without its folder, as a shop's register names it.
 std::string name_of(const std::string &path)
 {
@@ -77,8 +84,9 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 	const batch_set &batches = *in.batches;
 	bool by_batch = !batches.batches.empty();
 	std::vector<unit> units = units_of(in, places, nullptr);
-	std::string text = std::string("batch,name,seed,second,made,found,unredeemed,repeats,first_read,last_read") +
-		LINES_CSV_END;
+	char sep = in.separator;
+	std::string seps = report_separators(sep);
+	std::string text = head(in, "batch,name,seed,second,made,found,unredeemed,repeats,first_read,last_read");
 	for (std::size_t n = 0; n < units.size(); n++) {
 		const unit &u = units[n];
 		if (!by_batch && u.found == 0)
@@ -87,22 +95,22 @@ void report_summary(const report_input &in, const std::vector<find_place> &place
 		auto seed = static_cast<std::uint16_t>(by_batch ? own->seed : n);
 		std::string name = own != nullptr ? name_of(own->name) : "";
 		if (own != nullptr)
-			csv_put(&text, own->name.data(), own->name.size());
-		text += ',';
-		csv_put(&text, name.data(), name.size());
-		text += ',';
+			csv_put(&text, own->name.data(), own->name.size(), seps.c_str());
+		text += sep;
+		csv_put(&text, name.data(), name.size(), seps.c_str());
+		text += sep;
 		lines_put_number(&text, seed);
-		text += ',' + latest(seed, own, w) + ',' + batch_made_name(own != nullptr ? own->made : BATCH_WINDOW) + ',';
+		text += sep + latest(seed, own, w) + sep + batch_made_name(own != nullptr ? own->made : BATCH_WINDOW) + sep;
 		lines_put_number(&text, u.found);
-		text += ',';
+		text += sep;
 		lines_put_number(&text, LINE_COUNT - u.found);
-		text += ',';
+		text += sep;
 		lines_put_number(&text, u.repeats);
 		for (std::size_t at : {u.first, u.last}) {
-			text += ',';
+			text += sep;
 			if (u.found > 0) {
 				std::string where = report_where(*in.read, *in.sources, at, WHERE_CELL);
-				csv_put(&text, where.data(), where.size());
+				csv_put(&text, where.data(), where.size(), seps.c_str());
 			}
 		}
 		text += LINES_CSV_END;
@@ -116,7 +124,9 @@ void report_unredeemed(const report_input &in, const std::vector<find_place> &pl
 	const batch_set &batches = *in.batches;
 	std::vector<std::vector<bool>> read;
 	units_of(in, places, &read);
-	std::string text = std::string("batch,name,seed,entry,code,second") + LINES_CSV_END;
+	char sep = in.separator;
+	std::string seps = report_separators(sep);
+	std::string text = head(in, "batch,name,seed,entry,code,second");
 	for (std::size_t n = 0; n < batches.batches.size(); n++) {
 		const batch &own = batches.batches[n];
 		std::string name = name_of(own.name), second = latest(own.seed, &own, w);
@@ -124,16 +134,16 @@ void report_unredeemed(const report_input &in, const std::vector<find_place> &pl
 		for (int entry = 1; entry <= LINE_COUNT; entry++, list_next_start_at(&start)) {
 			if (read[n][static_cast<std::size_t>(entry)])
 				continue;
-			csv_put(&text, own.name.data(), own.name.size());
-			text += ',';
-			csv_put(&text, name.data(), name.size());
-			text += ',';
+			csv_put(&text, own.name.data(), own.name.size(), seps.c_str());
+			text += sep;
+			csv_put(&text, name.data(), name.size(), seps.c_str());
+			text += sep;
 			lines_put_number(&text, own.seed);
-			text += ',';
+			text += sep;
 			lines_put_number(&text, static_cast<std::uint64_t>(entry));
-			text += ',';
+			text += sep;
 			lines_put_code(&text, code_at(start));
-			text += ',' + second + LINES_CSV_END;
+			text += sep + second + LINES_CSV_END;
 		}
 	}
 	lines_to(sink)(text);

@@ -1202,6 +1202,8 @@ def test_find_csv():
                              args[args.index("-d") + 1] if "-d" in args else None, b"quote not closed" in err)
     if chosen("a spreadsheet read in pieces"):
         check_csv_pieces()
+    if chosen("the answer in the spreadsheet's separator"):
+        check_dialect()
 
 
 def check_json_back(label, csv_run, json_run):
@@ -1275,6 +1277,31 @@ def check_sheet_back(label, sent, out, separator, unclosed=False):
         fail(f"{label}: the sheet reads back as {len(got)} records of widths {widths}, for {answers} answers")
     if not unclosed and (len(sent_rows) != len(got) or any(r[:len(s)] != s for r, s in zip(got, sent_rows))):
         fail(f"{label}: the sheet's records read back otherwise than sent: {got} against {sent_rows}")
+
+
+def check_dialect():
+    """With -d, -F csv and -F summary write that separator too, after a
+    byte-order mark where every file read had one: the same cells, read
+    with Python's csv, as without -d."""
+    import csv
+    import io
+    sheet = "Datum;Gutscheincode\r\n01.02.2026;2FYPZPDTACLK\r\n02.02.2026;\"a;b\"\r\n".encode()
+    with tempfile.TemporaryDirectory() as d:
+        for name, data in (("marked.csv", b"\xef\xbb\xbf" + sheet), ("plain.csv", sheet)):
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(data)
+        for fmt in ("csv", "summary"):
+            for name, bom in (("marked.csv", True), ("plain.csv", False)):
+                args = ["-b", "0", "-c", "Gutscheincode", "-F", fmt, "-f", name]
+                status, plain, plain_err = run(args, cwd=d)
+                status_d, out, err = run(args + ["-d", ";"], cwd=d)
+                mark = out.startswith(b"\xef\xbb\xbf")
+                want = list(csv.reader(io.StringIO(plain.decode(), newline="")))
+                got = list(csv.reader(io.StringIO(out.decode("utf-8-sig"), newline=""), delimiter=";"))
+                if (status_d, mark, got, err) != (status, bom, want, plain_err) or b";" not in out.split(b"\r\n")[0]:
+                    fail(f"the answer in the spreadsheet's separator, -F {fmt}, {name}: {out[:120]!r}, {got} "
+                         f"against {want}")
+    print("ok the answer in the spreadsheet's separator")
 
 
 def check_csv_pieces():

@@ -81,7 +81,8 @@ void check_model(std::string text, const read_result &r)
 		while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
 			line.pop_back();
 		line.erase(0, line.find_first_not_of(" \t") == std::string::npos ? line.size() : line.find_first_not_of(" \t"));
-		if (line.empty() || line == "500")
+		// A batch's "# made TIME" line is no code, whatever follows it.
+		if (line.empty() || line == "500" || (line.size() > 7 && line.compare(0, 7, "# made ") == 0))
 			continue;
 		std::string symbols;
 		bool code = true;
