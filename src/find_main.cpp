@@ -16,6 +16,7 @@
 
 #include "args.h"
 #include "batch.h"
+#include "code.h"
 #include "diag.h"
 #include "find.h"
 #include "finder.h"
@@ -25,6 +26,7 @@
 #include "overlap.h"
 #include "platform.h"
 #include "report.h"
+#include "shape.h"
 #include "window.h"
 #include "zone.h"
 
@@ -66,14 +68,15 @@ timestamp_window window()
 	return {given.has_start, given.start, given.base, given.local, given.local || given.zoned};
 }
 
-// The sources with each file's wildcards expanded, where the platform
-// leaves that to the program; the names live as long as the run.
+// The sources with each file's wildcards expanded here, on every
+// platform, as -r's are: a name that is a file as it stands taken as it
+// is. The names live as long as the run.
 std::vector<read_source> expanded(const std::vector<read_source> &sources)
 {
 	static std::deque<std::string> names;
 	std::vector<read_source> out;
 	for (const read_source &s : sources) {
-		std::vector<std::string> found = s.file ? platform_expand(s.arg) : std::vector<std::string>{s.arg};
+		std::vector<std::string> found = s.file ? platform_match(s.arg) : std::vector<std::string>{s.arg};
 		if (found.size() == 1 && found[0] == s.arg) {
 			out.push_back(s);
 			continue;
@@ -86,6 +89,33 @@ std::vector<read_source> expanded(const std::vector<read_source> &sources)
 		}
 	}
 	return out;
+}
+
+// Operands that name files and are no codes, as a shell gives an
+// unquoted pattern: more than one is a usage error before anything is
+// read, one is the reader's hint.
+void operands_that_are_files(const std::vector<read_source> &sources)
+{
+	std::size_t files = 0;
+	std::string folder;
+	bool one_folder = true;
+	for (const read_source &s : sources) {
+		std::int64_t t;
+		std::size_t n = std::strlen(s.arg);
+		const char *arg = s.arg;
+		shape_trim(&arg, &n);
+		if (s.file || shape_key(arg, n) != CODE_NONE || !platform_file_time(s.arg, &t))
+			continue;
+		std::string name = s.arg;
+		std::size_t slash = name.find_last_of("/\\");
+		std::string here = slash != std::string::npos ? name.substr(0, slash + 1) : "";
+		one_folder &= files == 0 || here == folder;
+		folder = here;
+		files++;
+	}
+	if (files > 1)
+		usage_error(std::to_string(files) + " operands are files: give each with -f, or quote the pattern: -f '" +
+			(one_folder ? folder : "") + "*'");
 }
 
 // The way that RANDLIST_METHOD names, for the benchmark and the tests,
@@ -141,6 +171,7 @@ finder_outcome search_lines(finder_request &request)
 
 int search()
 {
+	operands_that_are_files(given.sources);
 	const find_method *forced = forced_way();
 	batch_set batches;
 	std::string why;

@@ -19,11 +19,6 @@ void platform_args(int *argc, char ***argv);
 // matched nothing ENOENT.
 std::FILE *platform_open(const char *path);
 
-// The files that a name with * or ? matches, in name order, on Windows,
-// where no shell expands them (none if none does); elsewhere, and for a
-// name without them, the name itself.
-std::vector<std::string> platform_expand(const char *name);
-
 // The files that a name with * or ? matches, in name order, on every
 // platform: for names the program is given to expand itself. A name
 // without them, or that names a file as it stands, is itself.

@@ -19,11 +19,6 @@ std::FILE *platform_open(const char *path)
 	return std::fopen(path, "rb");
 }
 
-std::vector<std::string> platform_expand(const char *name)
-{
-	return {name};
-}
-
 std::vector<std::string> platform_match(const char *name)
 {
 	struct stat st;

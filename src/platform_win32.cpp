@@ -79,7 +79,11 @@ std::FILE *platform_open(const char *path)
 	return f;
 }
 
-std::vector<std::string> platform_expand(const char *name)
+namespace {
+
+// The files that a name with * or ? matches, in name order (none if
+// none does); a name without them, itself.
+std::vector<std::string> expand(const char *name)
 {
 	if (!has_wildcard(name))
 		return {name};
@@ -103,12 +107,14 @@ std::vector<std::string> platform_expand(const char *name)
 	return found;
 }
 
+}
+
 std::vector<std::string> platform_match(const char *name)
 {
 	struct _stat64 st;
 	if (_wstat64(wide(name).c_str(), &st) == 0)
 		return {name};
-	return platform_expand(name);
+	return expand(name);
 }
 
 bool platform_file_time(const char *path, std::int64_t *t)

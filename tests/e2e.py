@@ -1171,6 +1171,12 @@ FIND_CSV = [
     ("-c 0 with a blank", None, ["-c", " 0", "-f", "redeemed.csv"], None, 2, b"",
      usage_error(b"invalid column ' 0': expected a number from 1 or a header's name")),
     ("-d without -c", None, ["-d", ";", "2FYPZPDTACLK"], None, 2, b"", usage_error(b"-d has no meaning without -c")),
+    ("-f with a pattern, expanded by the program", None, ["-c", " Voucher code ", "-f", "r*d.csv"], None, 1,
+     REDEEMED_FOUND, invalid(b"AB/12", b"redeemed.csv:7: ") + b"randlist-find: ZZZZZZZZZZZ0: not found\n"
+     + REDEEMED_TWICE),
+    ("operands that are files: a usage error before anything is read", b"2FYPZPDTACLK\n",
+     ["codes.txt", "redeemed.csv"], None, 2, b"",
+     usage_error(b"2 operands are files: give each with -f, or quote the pattern: -f '*'")),
     ("-d of two characters", None, ["-c", "1", "-d", ";;"], None, 2, b"",
      usage_error(b"invalid separator ';;': expected one character")),
 ]
