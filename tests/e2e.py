@@ -467,7 +467,7 @@ def usage_error(why):
 
 
 def incomplete(code, place=b""):
-    """The message for a code's first symbols alone, counted by the spec's alphabet."""
+    """The message for a code's first symbols alone, its letters and digits counted."""
     n = sum(1 for c in code.decode() if c.isalnum())
     return b"randlist-find: " + place + b"incomplete code '" + code + b"': %d of 12 symbols\n" % n
 
