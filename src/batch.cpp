@@ -245,25 +245,34 @@ bool names_better(const batch &a, const batch &b)
 	return a.name < b.name;
 }
 
-// The batches read, one a list: copies of a list folded into the one
-// that names it, and said in *copies; the same file read twice, once.
-std::vector<batch> one_a_list(std::vector<batch> read, std::string *copies)
+// The batches read, one a list, in the order given: each list's copies
+// folded into the one that names it, and said in *copies; the same file
+// read twice, once.
+std::vector<batch> one_a_list(const std::vector<batch> &read, std::string *copies)
 {
-	std::stable_sort(read.begin(), read.end(), [](const batch &a, const batch &b) { return a.seed < b.seed; });
-	std::vector<batch> out;
-	std::vector<std::string> said;
-	for (std::size_t i = 0; i < read.size();) {
-		std::size_t j = i;
-		std::size_t best = i;
-		for (; j < read.size() && read[j].seed == read[i].seed; j++)
-			if (names_better(read[j], read[best]))
-				best = j;
-		for (std::size_t k = i; k < j; k++)
-			if (read[k].name != read[best].name && std::find(said.begin(), said.end(), read[k].name) == said.end())
-				said.push_back(read[k].name + " (of " + read[best].name + ")");
-		out.push_back(read[best]);
-		i = j;
+	// Each list's batch among those read, by seed.
+	std::vector<std::size_t> best(RANDOM_SEED_COUNT, SIZE_MAX);
+	for (std::size_t i = 0; i < read.size(); i++) {
+		std::size_t &own = best[read[i].seed];
+		if (own == SIZE_MAX || names_better(read[i], read[own]))
+			own = i;
 	}
+	std::vector<batch> out;
+	// The copies by their list's seed, then as read.
+	std::vector<std::pair<std::uint16_t, std::string>> copied;
+	for (std::size_t i = 0; i < read.size(); i++) {
+		const batch &own = read[best[read[i].seed]];
+		std::pair<std::uint16_t, std::string> copy{own.seed, read[i].name + " (of " + own.name + ")"};
+		if (read[i].name != own.name && std::find(copied.begin(), copied.end(), copy) == copied.end())
+			copied.push_back(copy);
+		else if (best[read[i].seed] == i)
+			out.push_back(own);
+	}
+	std::stable_sort(copied.begin(), copied.end(),
+		[](const auto &a, const auto &b) { return a.first < b.first; });
+	std::vector<std::string> said;
+	for (auto &c : copied)
+		said.push_back(std::move(c.second));
 	*copies = said.empty() ? "" : said.size() == 1 ? "1 file is a copy of another batch: " + said[0] :
 		std::to_string(said.size()) + " files are copies of other batches: ";
 	for (std::size_t k = 0; said.size() > 1 && k < said.size(); k++)
@@ -278,7 +287,6 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 {
 	*set = {};
 	std::vector<batch> read;
-	std::vector<std::string> seen;
 	for (const char *name : names) {
 		std::vector<std::string> files;
 		bool has_given;
@@ -292,15 +300,7 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 			read.push_back(b);
 		}
 	}
-	// In the order given, each list once.
-	std::vector<batch> lists = one_a_list(read, copies);
-	std::vector<batch> ordered;
-	for (const batch &b : read)
-		for (const batch &l : lists)
-			if (l.name == b.name && std::none_of(ordered.begin(), ordered.end(),
-				[&](const batch &o) { return o.name == b.name; }))
-				ordered.push_back(l);
-	for (const batch &b : ordered)
+	for (const batch &b : one_a_list(read, copies))
 		if (!batch_add(set, b, why))
 			return false;
 	return true;

@@ -40,6 +40,8 @@ void too_many(const finder_search &s, std::size_t rows, const char *what)
 
 const batch_set NO_BATCHES{};
 
+// Not copied: a copy of every batch's codes a line held bench/till's
+// checks to 18,000 a second, against 47,000 without.
 const batch_set &batches_of(const finder_request &r)
 {
 	return r.batches != nullptr ? *r.batches : NO_BATCHES;
@@ -228,16 +230,26 @@ void finder_write(finder_search *s, const finder_format *format)
 	s->outcome.written = true;
 }
 
+const batch_set &finder_batches(const finder_request &r)
+{
+	return batches_of(r);
+}
+
+void finder_answer(finder_search *s)
+{
+	const finder_request &r = *s->request;
+	if (!r.format->streams) {
+		if (!s->keys.keys.empty())
+			find_all(way_of(*s)->search, s->keys.keys, r.threads, &s->places);
+		finder_found(s);
+	}
+	finder_write(s, r.format);
+}
+
 finder_outcome finder_run(const finder_request &r)
 {
 	finder_search s;
-	if (!finder_read(r, &s))
-		return s.outcome;
-	if (!r.format->streams) {
-		if (!s.keys.keys.empty())
-			find_all(way_of(s)->search, s.keys.keys, r.threads, &s.places);
-		finder_found(&s);
-	}
-	finder_write(&s, r.format);
+	if (finder_read(r, &s))
+		finder_answer(&s);
 	return s.outcome;
 }

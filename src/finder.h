@@ -98,6 +98,13 @@ void finder_found(finder_search *s);
 // Writes the answer in format's form from the places found.
 void finder_write(finder_search *s, const finder_format *format);
 
+// Searches, where the format does not as it writes, and writes the answer
+// of a search read: finder_run's steps after finder_read.
+void finder_answer(finder_search *s);
+
+// The request's batches, or none.
+const batch_set &finder_batches(const finder_request &r);
+
 // A search a line at a time (finder_lines.cpp), for a till or a script
 // that writes a code and waits for its answer: each line is a search of
 // its own, in the request's format (text, csv or json: one that streams

@@ -11,15 +11,6 @@
 
 namespace {
 
-const batch_set NO_BATCHES{};
-
-// The request's batches, not copied: a copy of every batch's codes a line
-// held bench/till's checks to 18,000 a second, against 47,000 without.
-const batch_set &batches_of(const finder_request &r)
-{
-	return r.batches != nullptr ? *r.batches : NO_BATCHES;
-}
-
 // The header's column, as a number, where the request names it; false,
 // said on err, where the header has none.
 bool take_header(finder_lines *l, const std::string &line)
@@ -31,7 +22,7 @@ bool take_header(finder_lines *l, const std::string &line)
 	long column = sheet_find_column(r.column, &text, end, separator, &cells);
 	if (column < 0) {
 		read_problem p{PROBLEM_NO_COLUMN, r.sources[0], 0, column == -2, sheet_listed(cells)};
-		report_problems({p}, r.column, r.format->rows, batches_of(r), r.err);
+		report_problems({p}, r.column, r.format->rows, finder_batches(r), r.err);
 		l->outcome.trouble = true;
 		return false;
 	}
@@ -93,26 +84,20 @@ bool finder_line(finder_lines *l, const std::string &line)
 	}
 	std::string text = line + "\n";
 	finder_request one = r;
-	one.sources = {r.sources[0]};
 	one.bytes = &text;
 	one.column = r.column != nullptr ? l->column.c_str() : nullptr;
 	one.err = nullptr;
 	finder_search s;
 	bool whole = finder_read(one, &s);
 	number(&s.input, l->row);
-	report_problems(s.input.problems, one.column, r.format->rows, batches_of(r),
-		r.err);
+	report_problems(s.input.problems, one.column, r.format->rows, finder_batches(r), r.err);
 	l->outcome.trouble |= s.outcome.trouble;
 	if (!whole)
 		return true;
 	one.err = r.err;
 	s.seen = &l->seen;
 	s.headless = l->outcome.written;
-	if (!r.format->streams) {
-		finder_find_part(s, 0, 1, &s.places);
-		finder_found(&s);
-	}
-	finder_write(&s, r.format);
+	finder_answer(&s);
 	repeats(l, s);
 	// A blank line is no code not found; an input of none has none found.
 	if (s.input.meant > 0)

@@ -48,14 +48,14 @@ std::string report_separators(char separator)
 	return all;
 }
 
-bool report_incomplete(const batch_set &batches, const std::string &text)
+std::size_t report_incomplete(const batch_set &batches, const std::string &text)
 {
 	const char *s = text.data();
 	std::size_t n = text.size();
 	shape_trim(&s, &n);
 	std::uint64_t low;
 	std::size_t symbols = shape_prefix(s, n, &low);
-	return batches.batches.empty() || (symbols != 0 && batch_has_prefix(batches, low, symbols));
+	return batches.batches.empty() || (symbols != 0 && batch_has_prefix(batches, low, symbols)) ? symbols : 0;
 }
 
 namespace {
@@ -66,10 +66,9 @@ std::string not_a_code(const read_problem &p, const batch_set &batches)
 	std::string place = p.source.file ? std::string(p.source.arg) + ":" + std::to_string(p.row) + ": " : "";
 	if (p.kind == PROBLEM_INVALID)
 		return place + "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) + " letters or digits";
-	if (!report_incomplete(batches, p.echo))
+	std::size_t symbols = report_incomplete(batches, p.echo);
+	if (symbols == 0)
 		return place + p.echo + ": not found";
-	std::uint64_t low;
-	std::size_t symbols = shape_prefix(p.echo.data(), p.echo.size(), &low);
 	return place + "incomplete code '" + p.echo + "': " + std::to_string(symbols) + " of " +
 		std::to_string(LINE_LENGTH) + " symbols";
 }

@@ -25,10 +25,10 @@
 // its answer, or null for a run that needs only the status.
 using report_sink = lines_sink;
 
-// Whether a code's first symbols alone, text as read (or echoed), stay
-// incomplete: without batches always, with them where some batch code
-// begins so; else they are not found.
-bool report_incomplete(const batch_set &batches, const std::string &text);
+// How many symbols a code's first symbols alone, text as read (or
+// echoed), are where they stay incomplete: without batches always, with
+// them where some batch code begins so; 0 where they are not found.
+std::size_t report_incomplete(const batch_set &batches, const std::string &text);
 
 // Whether a source's problem ends a run for spreadsheets before anything
 // is written: one that cannot be read, is no text or lacks its column.

@@ -278,7 +278,7 @@ void put_row(std::string *text, const read_row &r, const rows_of &c, std::size_t
 		last = c.by_key->start[k + 1];
 	}
 	if (r.status != READ_CODE || first == last) {
-		bool incomplete = r.status == READ_INCOMPLETE && report_incomplete(*c.in->batches, r.text);
+		bool incomplete = r.status == READ_INCOMPLETE && report_incomplete(*c.in->batches, r.text) > 0;
 		bool missing = r.status == READ_CODE || (r.status == READ_INCOMPLETE && !incomplete);
 		put_line(text, c, {&r, missing ? "not found" : status_text(r.status), nullptr, 0, nullptr, code, k});
 		n->rows++;
