@@ -250,22 +250,30 @@ bool names_better(const batch &a, const batch &b)
 // read twice, once.
 std::vector<batch> one_a_list(const std::vector<batch> &read, std::string *copies)
 {
-	// Each list's batch among those read, by seed.
-	std::vector<std::size_t> best(RANDOM_SEED_COUNT, SIZE_MAX);
-	for (std::size_t i = 0; i < read.size(); i++) {
-		std::size_t &own = best[read[i].seed];
-		if (own == SIZE_MAX || names_better(read[i], read[own]))
-			own = i;
+	// The batch that names each one's list, among those read: by seed, a
+	// few hundred at most, not a table of every seed.
+	std::vector<std::size_t> by_seed(read.size()), best(read.size());
+	for (std::size_t i = 0; i < read.size(); i++)
+		by_seed[i] = i;
+	std::stable_sort(by_seed.begin(), by_seed.end(),
+		[&](std::size_t a, std::size_t b) { return read[a].seed < read[b].seed; });
+	for (std::size_t g = 0; g < by_seed.size();) {
+		std::size_t end = g, own = by_seed[g];
+		for (; end < by_seed.size() && read[by_seed[end]].seed == read[own].seed; end++)
+			if (names_better(read[by_seed[end]], read[own]))
+				own = by_seed[end];
+		for (; g < end; g++)
+			best[by_seed[g]] = own;
 	}
 	std::vector<batch> out;
 	// The copies by their list's seed, then as read.
 	std::vector<std::pair<std::uint16_t, std::string>> copied;
 	for (std::size_t i = 0; i < read.size(); i++) {
-		const batch &own = read[best[read[i].seed]];
+		const batch &own = read[best[i]];
 		std::pair<std::uint16_t, std::string> copy{own.seed, read[i].name + " (of " + own.name + ")"};
 		if (read[i].name != own.name && std::find(copied.begin(), copied.end(), copy) == copied.end())
 			copied.push_back(copy);
-		else if (best[read[i].seed] == i)
+		else if (best[i] == i)
 			out.push_back(own);
 	}
 	std::stable_sort(copied.begin(), copied.end(),
