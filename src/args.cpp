@@ -39,6 +39,7 @@ constexpr option_spec OPTIONS[] = {
 	{'F', "format", in(MODE_SEARCH) | in(MODE_OVERLAP), false, false},
 	{'f', "file", in(MODE_SEARCH), false, true},
 	{'r', "batch", in(MODE_SEARCH), false, true},
+	{'p', "file", in(MODE_SEARCH), false, true},
 	{'u', nullptr, in(MODE_SEARCH), false, false},
 	{'l', "time", in(MODE_LIST), true, false},
 	{'o', "time", in(MODE_OVERLAP), true, false},
@@ -169,6 +170,9 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 	case 'r':
 		a->batches.push_back(arg);
 		return ARGS_OK;
+	case 'p':
+		a->earlier.push_back({arg, true});
+		return ARGS_OK;
 	case 'h':
 		return ARGS_HELP;
 	case 'j':
@@ -226,6 +230,9 @@ args_status check(parse *p)
 	if (a->mode == MODE_SEARCH && a->lines && (a->sources.size() > 1 ||
 		std::any_of(a->sources.begin(), a->sources.end(), [](const read_source &s) { return !s.file; })))
 		return fail(p, ARGS_USAGE, "-u reads one file or the standard input, a code a line");
+	// A line's earlier reading is the lines before it.
+	if (a->mode == MODE_SEARCH && a->lines && !a->earlier.empty())
+		return fail(p, ARGS_USAGE, "-p has no meaning with -u");
 	if (a->mode == MODE_SEARCH && a->format->batches && a->batches.empty())
 		return fail(p, ARGS_USAGE, std::string("-F ") + a->format->name + " needs -r");
 	if (a->mode == MODE_SEARCH)

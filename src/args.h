@@ -20,6 +20,7 @@ struct args {
 	args_mode mode;
 	std::vector<read_source> sources; // codes and files, in the order given
 	std::vector<const char *> batches; // -r's
+	std::vector<read_source> earlier;  // -p's: codes redeemed before
 	bool has_start, has_base, has_threads;
 	std::int64_t start;        // -a
 	std::int64_t base;         // -b

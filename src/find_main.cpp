@@ -91,6 +91,22 @@ std::vector<read_source> expanded(const std::vector<read_source> &sources)
 	return out;
 }
 
+// A line for each pattern whose folder holds files that it matches but
+// for case, which are not read: GUTSCH~1.TXT is no *.txt.
+void but_case(const std::vector<const char *> &patterns)
+{
+	for (const char *pattern : patterns) {
+		std::vector<std::string> files = platform_match_but_case(pattern);
+		if (files.empty())
+			continue;
+		std::string names;
+		for (const std::string &f : files)
+			names += (names.empty() ? "" : ", ") + f;
+		diag("%s: %s but for case, not read: %s", pattern, files.size() == 1 ? "1 file matches" :
+			(std::to_string(files.size()) + " files match").c_str(), names.c_str());
+	}
+}
+
 // Operands that name files and are no codes, as a shell gives an
 // unquoted pattern: more than one is a usage error before anything is
 // read, one is the reader's hint.
@@ -172,6 +188,12 @@ finder_outcome search_lines(finder_request &request)
 int search()
 {
 	operands_that_are_files(given.sources);
+	std::vector<const char *> patterns = given.batches;
+	for (const std::vector<read_source> *files : {&given.earlier, &given.sources})
+		for (const read_source &f : *files)
+			if (f.file)
+				patterns.push_back(f.arg);
+	but_case(patterns);
 	const find_method *forced = forced_way();
 	batch_set batches;
 	std::string why;
@@ -197,6 +219,9 @@ int search()
 			usage_error("no codes given");
 		sources.push_back({"-", true});
 	}
+	// Redeemed before, so read first.
+	std::vector<read_source> earlier = expanded(given.earlier);
+	sources.insert(sources.begin(), earlier.begin(), earlier.end());
 	// Many lines of diagnostics may come; each is still one whole line.
 	static char errbuf[1 << 16];
 	std::setvbuf(stderr, errbuf, _IOFBF, sizeof errbuf);
@@ -204,7 +229,7 @@ int search()
 	if (!given.format->streams)
 		platform_binary_stdout();
 	memory_keep();
-	finder_request request{sources, nullptr, given.column, given.separator, &batches, window(), given.threads,
+	finder_request request{sources, earlier.size(), nullptr, given.column, given.separator, &batches, window(), given.threads,
 		given.format, forced, output_put, diag_put};
 	finder_outcome outcome = given.lines ? search_lines(request) : finder_run(request);
 	bool ok = output_close() && !outcome.trouble;

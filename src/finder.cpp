@@ -63,14 +63,36 @@ report_input input_of(const finder_search &s)
 		r.separator != 0 ? r.separator : ',', marked};
 }
 
+// Which keys were read in the sources after the earlier ones: those
+// alone are asked about, and their repeats alone told.
+void ask(finder_search *s, std::size_t before)
+{
+	s->asked.assign(s->keys.keys.size(), false);
+	for (std::size_t i = before; i < s->of_read.size(); i++)
+		s->asked[s->of_read[i]] = true;
+	std::vector<find_repeat> &repeats = s->keys.repeats;
+	repeats.erase(std::remove_if(repeats.begin(), repeats.end(),
+		[&](const find_repeat &r) { return !s->asked[r.key_index]; }), repeats.end());
+}
+
+// The places of keys asked about: all but an earlier source's alone.
+void keep_asked(const finder_search &s, std::vector<find_place> *places)
+{
+	if (!s.asked.empty())
+		places->erase(std::remove_if(places->begin(), places->end(),
+			[&](const find_place &p) { return !s.asked[p.key_index]; }), places->end());
+}
+
 // The codes not found, on err where the format's rows do not show them,
-// and whether some code is not ours.
+// and whether some code is not ours: of those asked about.
 bool missing(finder_search *s, bool said)
 {
 	const batch_set &batches = batches_of(*s->request);
 	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.slips, s->request->threads,
 		said ? s->request->err : nullptr);
-	return none || batch_others(batches, s->places);
+	std::vector<find_place> asked = s->places;
+	keep_asked(*s, &asked);
+	return none || batch_others(batches, asked);
 }
 
 // Lines of text, written a part at a time as the search gives them:
@@ -85,6 +107,7 @@ void write_text(finder_search *s)
 	bool other = false;
 	if (!s->keys.keys.empty())
 		way_of(*s)->search(s->keys.keys, r.threads, [&](std::vector<find_place> *part) {
+			keep_asked(*s, part);
 			batch_keep(batches, s->keys.keys, part);
 			window_seconds when = window_keep_places(part, r.window, r.threads, &batches);
 			lines += report_places_count(*part, when);
@@ -93,6 +116,7 @@ void write_text(finder_search *s)
 			report_places(*part, when, batches, r.threads, r.out);
 		});
 	too_many(*s, lines, "lines");
+	report_take_found(s->asked, found);
 	s->kept.slips = slips_find(s->keys.keys, found, r.window, batches, r.threads);
 	bool none = report_missing(s->keys, s->read, found, s->kept.slips, r.threads, r.err);
 	report_repeats(s->keys, s->input, r.sources, r.threads, r.err);
@@ -169,7 +193,7 @@ bool finder_read(const finder_request &r, finder_search *s)
 	// A spreadsheet's text is kept to be written back with the answer:
 	// the sheet's, or a caller's that may ask for it after.
 	bool sheet = r.format->own_bytes || (r.bytes != nullptr && r.column != nullptr);
-	read_options options{r.threads, r.column, r.separator, r.format->rows && !r.format->own_bytes, sheet};
+	read_options options{r.threads, r.column, r.separator, r.format->rows && !r.format->own_bytes, sheet, r.earlier};
 	if (r.bytes != nullptr)
 		read_text(*r.bytes, r.sources, 0, options, &s->input);
 	else
@@ -191,7 +215,10 @@ bool finder_read(const finder_request &r, finder_search *s)
 	if (!r.format->streams && std::any_of(s->input.problems.begin(), s->input.problems.end(), report_ends_rows))
 		return false;
 	s->read = s->input.keys.size();
-	s->keys = find_unique(&s->input.keys, r.threads, r.format->streams ? nullptr : &s->of_read);
+	std::size_t before = s->input.before;
+	s->keys = find_unique(&s->input.keys, r.threads, r.format->streams && before == 0 ? nullptr : &s->of_read);
+	if (before > 0)
+		ask(s, before);
 	// An input with nothing meant as a code has nothing found.
 	s->outcome.missing = s->input.meant == 0 || invalid;
 	return true;
@@ -221,7 +248,7 @@ void finder_found(finder_search *s)
 	if (!std::is_sorted(s->places.begin(), s->places.end(), find_place_before))
 		find_sort_places(&s->places);
 	const finder_request &r = *s->request;
-	s->kept = report_keep(&s->places, s->keys.keys, batches_of(r), r.window, r.threads);
+	s->kept = report_keep(&s->places, s->keys.keys, s->asked, batches_of(r), r.window, r.threads);
 }
 
 void finder_write(finder_search *s, const finder_format *format)

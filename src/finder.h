@@ -44,6 +44,7 @@ const finder_format *finder_format_named(const char *name);
 
 struct finder_request {
 	std::vector<read_source> sources; // codes and files, in the order given
+	std::size_t earlier;              // the first sources: files of codes redeemed before, whose rows are not written
 	const std::string *bytes;         // where set, the one source's bytes, already read
 	const char *column;               // the files' CSV column, or null for lines
 	char separator;                   // the CSV separator, or 0 to find it
@@ -71,6 +72,7 @@ struct finder_search {
 	read_result input;
 	std::vector<std::uint32_t> of_read;
 	find_keys keys;
+	std::vector<bool> asked;            // with earlier sources, whether each key was read in the others
 	std::size_t read;                   // codes read, repeats counted
 	std::vector<find_place> places;     // by seed and entry, once found
 	report_found kept;

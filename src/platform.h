@@ -24,6 +24,10 @@ std::FILE *platform_open(const char *path);
 // without them, or that names a file as it stands, is itself.
 std::vector<std::string> platform_match(const char *name);
 
+// The files that such a name would match but for the case of its
+// letters, where the system tells case apart: GUTSCH~1.TXT for *.txt.
+std::vector<std::string> platform_match_but_case(const char *name);
+
 // The last change of the file at path, in Unix seconds; false where it
 // has none to tell.
 bool platform_file_time(const char *path, std::int64_t *t);

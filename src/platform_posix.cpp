@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 
 void platform_args(int *, char ***)
@@ -19,21 +20,52 @@ std::FILE *platform_open(const char *path)
 	return std::fopen(path, "rb");
 }
 
+namespace {
+
+// The files that pattern matches, in byte order, whatever the locale's.
+std::vector<std::string> globbed(const char *pattern)
+{
+	std::vector<std::string> found;
+	glob_t g;
+	if (glob(pattern, GLOB_NOSORT | GLOB_MARK, nullptr, &g) == 0)
+		for (std::size_t i = 0; i < g.gl_pathc; i++)
+			if (g.gl_pathv[i][std::strlen(g.gl_pathv[i]) - 1] != '/')
+				found.push_back(g.gl_pathv[i]);
+	globfree(&g);
+	std::sort(found.begin(), found.end());
+	return found;
+}
+
+}
+
 std::vector<std::string> platform_match(const char *name)
 {
 	struct stat st;
 	if (std::strpbrk(name, "*?") == nullptr || stat(name, &st) == 0)
 		return {name};
-	std::vector<std::string> found;
-	glob_t g;
-	if (glob(name, GLOB_NOSORT | GLOB_MARK, nullptr, &g) == 0)
-		for (std::size_t i = 0; i < g.gl_pathc; i++)
-			if (g.gl_pathv[i][std::strlen(g.gl_pathv[i]) - 1] != '/')
-				found.push_back(g.gl_pathv[i]);
-	globfree(&g);
-	// By bytes, whatever the locale's order.
-	std::sort(found.begin(), found.end());
-	return found;
+	return globbed(name);
+}
+
+std::vector<std::string> platform_match_but_case(const char *name)
+{
+	// Each letter of the files' part made [aA]: only * and ? are ours, so
+	// a name with a bracket or an escape of glob's own is left alone.
+	struct stat st;
+	const char *base = std::strrchr(name, '/');
+	base = base != nullptr ? base + 1 : name;
+	if (std::strpbrk(base, "*?") == nullptr || std::strpbrk(base, "[]\\") != nullptr || stat(name, &st) == 0)
+		return {};
+	std::string pattern(name, base);
+	for (const char *c = base; *c != '\0'; c++) {
+		char lower = static_cast<char>(*c | 0x20);
+		if (lower >= 'a' && lower <= 'z')
+			pattern += std::string("[") + lower + static_cast<char>(lower - 32) + "]";
+		else
+			pattern += *c;
+	}
+	std::vector<std::string> exact = platform_match(name), all = globbed(pattern.c_str()), only;
+	std::set_difference(all.begin(), all.end(), exact.begin(), exact.end(), std::back_inserter(only));
+	return only;
 }
 
 bool platform_file_time(const char *path, std::int64_t *t)

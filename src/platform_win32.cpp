@@ -117,6 +117,11 @@ std::vector<std::string> platform_match(const char *name)
 	return expand(name);
 }
 
+std::vector<std::string> platform_match_but_case(const char *)
+{
+	return {}; // the system's names match in any case
+}
+
 bool platform_file_time(const char *path, std::int64_t *t)
 {
 	struct _stat64 st;

@@ -1,7 +1,8 @@
 #include "read.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "code.h"
@@ -287,6 +288,21 @@ void read_file(const std::vector<read_source> &sources, std::uint32_t source, re
 	read_text(std::move(data), sources, source, options, r);
 }
 
+// An earlier source: its codes, and what kept it from being read; its
+// lines that are no code were told when it was checked.
+void read_earlier(const std::vector<read_source> &sources, std::uint32_t source, read_options options,
+	read_result *r)
+{
+	options.rows = options.sheet = false;
+	std::size_t problems = r->problems.size();
+	read_file(sources, source, options, r);
+	r->problems.erase(std::remove_if(r->problems.begin() + static_cast<std::ptrdiff_t>(problems), r->problems.end(),
+		[](const read_problem &p) { return p.kind == PROBLEM_INVALID || p.kind == PROBLEM_INCOMPLETE; }),
+		r->problems.end());
+	r->before = r->keys.size();
+	r->meant = 0;
+}
+
 // Whether a column by number is one that no row reaches, as a name that
 // the header lacks is none.
 bool reached_none(const std::vector<piece> &pieces, const char *column)
@@ -357,6 +373,10 @@ read_result read_codes(const std::vector<read_source> &sources, read_options opt
 	read_result r{};
 	std::size_t operands = 0;
 	for (std::uint32_t i = 0; i < sources.size(); i++) {
+		if (i < options.earlier) {
+			read_earlier(sources, i, options, &r);
+			continue;
+		}
 		if (sources[i].file)
 			read_file(sources, i, options, &r);
 		else

@@ -24,6 +24,7 @@ struct read_options {
 	char separator;     // the CSV separator, or 0 to find it
 	bool rows;          // whether to keep a read_row for each row
 	bool sheet;         // whether to keep a file's text, form and records, to write it back
+	std::size_t earlier; // the first sources, read as codes redeemed before the others: their codes alone kept
 };
 
 enum read_problem_kind {
@@ -79,8 +80,9 @@ struct read_at {
 
 struct read_result {
 	std::vector<std::uint64_t> keys;     // every well-formed code's, in order
+	std::size_t before;                  // of them, those of the earlier sources, which come first
 	std::vector<read_at> at;             // a mark where a code's row is not the one after the last's
-	std::size_t meant;                   // lines and cells meant as codes
+	std::size_t meant;                   // lines and cells meant as codes, but the earlier sources'
 	std::vector<read_problem> problems;  // in the order met
 	std::vector<read_row> rows;          // where options.rows asks for them
 	// Where options.sheet asks for them, of a spreadsheet read whole:

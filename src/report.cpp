@@ -166,12 +166,20 @@ std::string report_where(const read_result &read, const std::vector<read_source>
 	return std::string(sources[source].arg) + ":" + std::to_string(row);
 }
 
+void report_take_found(const std::vector<bool> &asked, std::atomic<bool> *found)
+{
+	for (std::size_t k = 0; k < asked.size(); k++)
+		if (!asked[k])
+			found[k].store(true, std::memory_order_relaxed);
+}
+
 report_found report_keep(std::vector<find_place> *places, const std::vector<std::uint64_t> &keys,
-	const batch_set &batches, const timestamp_window &w, int threads)
+	const std::vector<bool> &asked, const batch_set &batches, const timestamp_window &w, int threads)
 {
 	batch_keep(batches, keys, places);
 	report_found r{window_keep_places(places, w, threads, &batches), find_marks(keys.size(), threads), {}};
 	find_mark(*places, r.found.get(), threads);
+	report_take_found(asked, r.found.get());
 	r.slips = slips_find(keys, r.found.get(), w, batches, threads);
 	return r;
 }

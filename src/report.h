@@ -93,7 +93,11 @@ struct report_found {
 	std::vector<slip> slips;
 };
 report_found report_keep(std::vector<find_place> *places, const std::vector<std::uint64_t> &keys,
-	const batch_set &batches, const timestamp_window &w, int threads);
+	const std::vector<bool> &asked, const batch_set &batches, const timestamp_window &w, int threads);
+
+// Marks found each key not asked about, where asked is not empty: one
+// read in earlier sources alone, which no answer names.
+void report_take_found(const std::vector<bool> &asked, std::atomic<bool> *found);
 
 // The rows report_rows wrote of each status, and in all.
 struct report_counts {

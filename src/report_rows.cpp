@@ -26,9 +26,10 @@ report_key_places report_by_key(const std::vector<find_place> &places, std::size
 namespace {
 
 // The codes read before each chunk's rows, so that a chunk knows its
-// rows' keys by of_read.
-std::vector<std::size_t> codes_before_chunks(const std::vector<read_row> &rows, int threads)
+// rows' keys by of_read: the earlier sources' first, which have no rows.
+std::vector<std::size_t> codes_before_chunks(const read_result &read, int threads)
 {
+	const std::vector<read_row> &rows = read.rows;
 	std::size_t chunks = (rows.size() + LINES_CHUNK - 1) / LINES_CHUNK;
 	std::vector<std::size_t> before(chunks + 1);
 	pool_run(threads, static_cast<int>(chunks), [&](int c) {
@@ -37,6 +38,7 @@ std::vector<std::size_t> codes_before_chunks(const std::vector<read_row> &rows, 
 			rows.begin() + std::min(rows.size(), (k + 1) * LINES_CHUNK),
 			[](const read_row &r) { return r.status == READ_CODE; }));
 	});
+	before[0] = read.before;
 	for (std::size_t k = 0; k < chunks; k++)
 		before[k + 1] += before[k];
 	return before;
@@ -325,7 +327,7 @@ report_counts report_rows(const report_input &in, const std::vector<find_place> 
 {
 	const std::vector<read_row> &rows = in.read->rows;
 	report_key_places by_key = report_by_key(places, in.keys->keys.size());
-	std::vector<std::size_t> codes_before = codes_before_chunks(rows, threads);
+	std::vector<std::size_t> codes_before = codes_before_chunks(*in.read, threads);
 	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty(), json, json && in.seen != nullptr,
 		report_separators(in.separator)};
 	std::vector<report_counts> count(codes_before.size() - 1);
@@ -373,7 +375,7 @@ std::size_t report_rows_count(const report_input &in, const std::vector<find_pla
 		window_range(when, p.seed, &first, &last);
 		of_key[p.key_index] += last - first;
 	}
-	std::size_t n = 1, code = 0;
+	std::size_t n = 1, code = in.read->before;
 	for (const read_row &r : rows)
 		n += r.status == READ_CODE ? std::max<std::size_t>(1, of_key[of_read[code++]]) : 1;
 	return n;

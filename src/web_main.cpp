@@ -184,7 +184,7 @@ int web_read(const char *text, int size, const char *name, const char *column)
 	search_name = name;
 	search_column = column;
 	search_text.assign(text, static_cast<std::size_t>(size));
-	request = {{{search_name.c_str(), true}}, &search_text, *column != '\0' ? search_column.c_str() : nullptr, 0,
+	request = {{{search_name.c_str(), true}}, 0, &search_text, *column != '\0' ? search_column.c_str() : nullptr, 0,
 		&batches, {}, 1, finder_format_named("csv"), nullptr, put_answer, nullptr};
 	if (!finder_read(request, &search))
 		return -1;

@@ -410,7 +410,7 @@ def program_name():
 # 65,536 lists once.
 B = ["-b", "2026-01-01T00:00:00Z"]
 USAGE = (b"usage: randlist-find [-j threads] [-L] [-z] [-a time] [-b time] [-c column] [-d char] [-F format] "
-         b"[-f file]... [-r batch]... [-u] [code ...]\n"
+         b"[-f file]... [-r batch]... [-p file]... [-u] [code ...]\n"
          b"       randlist-find [-L] -l time\n"
          b"       randlist-find [-L] [-z] [-a time] [-b time] [-F format] -o time\n"
          b"       randlist-find -h | -V\n")

@@ -113,7 +113,7 @@ TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
 	for (int threads : {1, 8}) {
 		SCOPED_TRACE(threads);
 		read_result r{};
-		read_text(text, sources, 0, {threads, "2", ',', false, true}, &r);
+		read_text(text, sources, 0, {threads, "2", ',', false, true, 0}, &r);
 		EXPECT_EQ(r.keys, keys);
 		ASSERT_EQ(r.problems.size(), invalid_rows.size());
 		for (std::size_t i = 0; i < invalid_rows.size(); i++)

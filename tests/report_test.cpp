@@ -110,7 +110,7 @@ TEST(Finder, AnswersThroughTheSinksAlone)
 	for (const auto &c : cases) {
 		written.clear();
 		said.clear();
-		finder_request r{{{"2FYPZPDTACLK", false}, {"AB/12", false}, {"ZZZZZZZZZZZ0", false}}, nullptr, nullptr, 0,
+		finder_request r{{{"2FYPZPDTACLK", false}, {"AB/12", false}, {"ZZZZZZZZZZZ0", false}}, 0, nullptr, nullptr, 0,
 			nullptr, {false, 0, 0, false, false}, 2, finder_format_named(c.format), nullptr, keep, keep_said};
 		finder_outcome o = finder_run(r);
 		EXPECT_EQ(written, c.out) << c.format;
