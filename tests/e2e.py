@@ -1745,6 +1745,7 @@ def test_find_batches():
                 f.write(("\ufeff500\r\n" + "".join(c.decode() + "\r\n" for c in codes)).encode("utf-16-le") + b"\n")
             expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 2, b"", b"randlist-find: " + why + b"\n")
         check_copies(d)
+        check_cinema_year(d)
         check_slip_in_window(d)
         check_batch_places(d, end)
         check_batch_given(d)
@@ -1779,6 +1780,93 @@ def check_copies(d):
              b"list - Kopie.txt (of kept-its-time - Kopie.txt), list.txt (of kept-its-time - Kopie.txt)\n")):
         if chosen(label):
             expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 0, out, err)
+    shutil.rmtree(d)
+
+
+def check_cinema_year(d):
+    """A cinema's year (cinema.py): the year's summary by one command and
+    July's check, the months before it read as redeemed before, by one
+    more; every cell as the fixture's generator has it. The batches' copies,
+    lost times and DOS names said on the way, the names only on a system
+    that tells case apart."""
+    import csv
+    import io
+    import cinema
+    d = os.path.join(d, "cinema")
+    os.mkdir(d)
+    year = cinema.make(d, formula_list, capitals_read=platform != "linux")
+    batches = year["batches"]
+    said = b""
+    capitals = [b["file"] for b in batches if b["file"].endswith(".TXT")]
+    if platform == "linux":
+        said += b"randlist-find: Gutscheine/*.txt: %d files match but for case, not read: %s\n" % (
+            len(capitals), ", ".join(capitals).encode())
+    copies = sorted((b["seed"], c, b["file"]) for b in batches for c in b["copies"])
+    said += b"randlist-find: %d files are copies of other batches: %s\n" % (
+        len(copies), ", ".join("%s (of %s)" % (c, f) for _, c, f in copies).encode())
+    said += b"randlist-find: %d batches' file times do not give their lists: their seconds are the window's " \
+            b"latest; give -a/-b or FILE@TIME\n" % sum(b["made"] == "window" for b in batches)
+    shop = ["-b", "@%d" % cinema.END, "-r", "Gutscheine/*.txt", "-c", "Gutscheincode"]
+    label = "a cinema's year in one summary"
+    if chosen(label):
+        status, out, err = run(shop + ["-F", "summary", "-f", "Kasse/*"], cwd=d)
+        got = list(csv.reader(io.StringIO(out.decode(), newline="")))
+        fakes, seen = [], set()
+        for _, _, code in cinema.reads(year["exports"]):
+            if code not in seen and not any(code in b["codes"] for b in batches):
+                fakes.append(code)
+            seen.add(code)
+        want_err = said + b"".join(b"randlist-find: %s: not found\n" % f.encode() for f in fakes)
+        if (status, got, err.replace(b"\r\n", b"\n")) != (1, cinema.summary(year), want_err):
+            fail(f"{label}: status {status}, stderr {err!r}, {got} against {cinema.summary(year)}")
+        print("ok", label)
+    label = "a cinema's July checked, the months before read as redeemed before (-p)"
+    if chosen(label):
+        status, out, err = run(shop + ["-p", "Kasse/*.txt", "-F", "sheet", "-f", "Kasse/Einloesungen_2026-07.csv"],
+                               cwd=d)
+        got = list(csv.reader(io.StringIO(out.decode("utf-8-sig"), newline=""), delimiter=";"))
+        want = [["Datum", "Gutscheincode", "Betrag", "status", "seed", "entry", "second", "seconds", "batch", "made",
+                 "first_row", "suggest", "places"]]
+        want += [["%02d.07.2026" % (i % 28 + 1), r[0], "20,00"] + r[1:]
+                 for i, r in enumerate(cinema.sheet(year, 7, formula_list, slips_of))]
+        kinds = {r[3] for r in want[1:]}
+        earlier = sum(r[10].endswith(".txt:" + r[10].split(":")[-1]) for r in want[1:])
+        if (status, err.replace(b"\r\n", b"\n")) != (1, said) or got != want or not out.startswith(b"\xef\xbb\xbf") \
+                or kinds != {"found", "other list", "not found"} - ({"other list"} if capitals and platform != "linux"
+                                                                    else set()) or earlier < 3:
+            bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
+            fail(f"{label}: status {status}, stderr {err!r}, kinds {kinds}, {earlier} read before, row {bad}: "
+                 f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
+        print("ok", label)
+    label = "a cinema's July as text: a voucher of a month before told as read again"
+    if chosen(label):
+        status, out, err = run(shop + ["-p", "Kasse/*.txt", "-f", "Kasse/Einloesungen_2026-07.csv"], cwd=d)
+        upto = cinema.reads(year["exports"][:7])
+        july = [c for f, _, c in upto if f.endswith("07.csv")]
+        first, times = {}, {}
+        for f, r, c in upto:
+            first.setdefault(c, "%s:%d" % (f, r))
+            times[c] = times.get(c, 0) + 1
+        ours = {c for b in batches for c in b["codes"]}
+        order = sorted(set(july), key=list(first).index)
+        want_err = said + b"".join(b"randlist-find: %s: not found\n" % c.encode() for c in order if c not in ours)
+        want_err += b"".join(b"randlist-find: %s: read %d times (first %s)\n" % (c.encode(), times[c], first[c].encode())
+                             for c in order if times[c] > 1)
+        shown = {line.split()[0].decode() for line in out.splitlines()}
+        if (status, err.replace(b"\r\n", b"\n")) != (1, want_err) or shown != set(july) & ours:
+            fail(f"{label}: status {status}, stderr {err!r}, {sorted(shown ^ (set(july) & ours))}")
+        print("ok", label)
+    for label, args, status, err in (
+            ("a month before that cannot be read is trouble", ["-p", "Kasse/none.csv", "-F", "csv"], 2,
+             b"randlist-find: Kasse/none.csv: No such file or directory\n"),
+            ("-p with -u", ["-p", "Kasse/*.txt", "-u"], 2, None)):
+        if chosen(label):
+            got = run(shop + args + ["-f", "Kasse/Einloesungen_2026-07.csv"], cwd=d)
+            if err is None:
+                err = usage_error(b"-p has no meaning with -u")
+            # What the batches' reading says comes after a usage error's check.
+            told = got[2].replace(b"\r\n", b"\n")
+            expect(label, (got[0], got[1], told[len(said):] if told.startswith(said) else told), status, b"", err)
     shutil.rmtree(d)
 
 
