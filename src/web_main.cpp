@@ -176,16 +176,18 @@ const char *web_table(const char *text, int size)
 
 // Reads the codes in size bytes of text, as the file name holds them
 // ("-" being pasted text), from a CSV column where column is not empty,
-// and keeps them. Returns how many distinct codes there are, or -1 where
-// the header has no such column.
-int web_read(const char *text, int size, const char *name, const char *column)
+// its cells parted by separator (0 to find it, as -d), and keeps them.
+// Returns how many distinct codes there are, or -1 where the header has
+// no such column.
+int web_read(const char *text, int size, const char *name, const char *column, int separator)
 {
 	pool_on_progress(web_progress);
 	search_name = name;
 	search_column = column;
 	search_text.assign(text, static_cast<std::size_t>(size));
-	request = {{{search_name.c_str(), true}}, 0, &search_text, *column != '\0' ? search_column.c_str() : nullptr, 0,
-		&batches, {}, 1, finder_format_named("csv"), nullptr, put_answer, nullptr};
+	bool csv = *column != '\0';
+	request = {{{search_name.c_str(), true}}, 0, &search_text, csv ? search_column.c_str() : nullptr,
+		csv ? static_cast<char>(separator) : '\0', &batches, {}, 1, finder_format_named("csv"), nullptr, put_answer, nullptr};
 	if (!finder_read(request, &search))
 		return -1;
 	return static_cast<int>(search.keys.keys.size());

@@ -446,9 +446,37 @@ def check_spreadsheet(driver, d):
         got = f.read()
     if got != want:
         fail(f"a spreadsheet: downloaded {got[:300]!r}, expected {want[:300]!r}")
+    check_separator(driver, d, want)
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
-    print("ok a spreadsheet's column in, its answers out as -F csv writes them")
+    print("ok a spreadsheet's column in, its answers out as -F csv writes them, in the separator chosen")
+
+
+def check_separator(driver, d, rows):
+    """The separator chosen, as -d: the file read so, and the answers in
+    it after the byte-order mark that the file had; rows are the answer in
+    commas."""
+    import csv
+    import io
+    with open(e2e.REDEEMED, "rb") as f:
+        sent = f.read()
+    for separator, name in ((",", "redeemed-commas.csv"), (";", "redeemed-semicolons.csv")):
+        path = os.path.join(d, name)
+        with open(path, "wb") as f:
+            f.write(sent.replace(b'","', b'"' + separator.encode() + b'"'))
+        driver.execute_script("document.getElementById('separator').value = arguments[0]", separator)
+        find_file(driver, path)
+        driver.find_element(By.ID, "save-csv").click()
+        saved = os.path.join(d, "randlist-answers-" + name)
+        want = b"\xef\xbb\xbf" + rows.replace(b"redeemed.csv", name.encode()).replace(b",", separator.encode())
+        wait(driver, lambda dr: os.path.exists(saved) and os.path.getsize(saved) == len(want), "the CSV download")
+        with open(saved, "rb") as f:
+            got = f.read()
+        parsed = list(csv.reader(io.StringIO(got.decode("utf-8-sig"), newline=""), delimiter=separator))
+        if got != want or parsed != list(csv.reader(io.StringIO(rows.decode().replace("redeemed.csv", name),
+                                                                 newline=""))):
+            fail(f"the answers in '{separator}': downloaded {got[:300]!r}, expected {want[:300]!r}")
+    driver.execute_script("document.getElementById('separator').value = ''")
 
 
 def check_sheets(driver, d):

@@ -125,8 +125,8 @@ function find(name, bytes) {
     working(true);
     // Seconds in the browser's zone with their offset, or in UTC.
     var zoned = !$("utc").checked;
-    search({ name: name, bytes: bytes, column: name === "-" ? "" : $("column").value, start: w.start, end: w.end,
-      zoned: zoned }, function (a) {
+    search({ name: name, bytes: bytes, column: name === "-" ? "" : $("column").value,
+      separator: $("separator").value, start: w.start, end: w.end, zoned: zoned }, function (a) {
       working(false);
       $("second-head").textContent = zoned ? "Second (local time)" : "Second (UTC)";
       showAnswer(name, a);

@@ -99,7 +99,7 @@ var kinds = {
     if (m.batches)
       kinds.batches(m);
     var p = bytesIn(new Uint8Array(m.bytes)), name = text(m.name), column = text(m.column);
-    var codes = Module._web_read(p, m.bytes.byteLength, name, column);
+    var codes = Module._web_read(p, m.bytes.byteLength, name, column, m.separator ? m.separator.charCodeAt(0) : 0);
     [p, name, column].forEach(function (q) { Module._free(q); });
     if (codes > 0 && Module._web_splits(codes) !== 0 && !m.alone)
       return { keys: bytesOut(Module._web_keys(), codes * 8) };

@@ -71,8 +71,8 @@ function ask(kind, message, done, worker) {
 function search(m, done) {
   progress = [0];
   // The batches with every search: a new pool's first worker has none.
-  ask("read", { bytes: m.bytes, name: m.name, column: m.column, start: m.start, end: m.end, zoned: m.zoned,
-    alone: pool.length === 1, batches: batches }, function (r) {
+  ask("read", { bytes: m.bytes, name: m.name, column: m.column, separator: m.separator, start: m.start, end: m.end,
+    zoned: m.zoned, alone: pool.length === 1, batches: batches }, function (r) {
     if (!r.keys)
       return done(r);
     searchShared(r.keys, function (places) {
