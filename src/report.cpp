@@ -64,13 +64,17 @@ namespace {
 std::string not_a_code(const read_problem &p, const batch_set &batches)
 {
 	std::string place = p.source.file ? std::string(p.source.arg) + ":" + std::to_string(p.row) + ": " : "";
+	std::vector<std::uint64_t> near;
+	slips_of_text(batches, p.echo.data(), p.echo.size(), &near);
+	std::string mean = report_did_you_mean(near);
 	if (p.kind == PROBLEM_INVALID)
-		return place + "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) + " letters or digits";
+		return place + "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) + " letters or digits" +
+			mean;
 	std::size_t symbols = report_incomplete(batches, p.echo);
 	if (symbols == 0)
-		return place + p.echo + ": not found";
+		return place + p.echo + ": not found" + mean;
 	return place + "incomplete code '" + p.echo + "': " + std::to_string(symbols) + " of " +
-		std::to_string(LINE_LENGTH) + " symbols";
+		std::to_string(LINE_LENGTH) + " symbols" + mean;
 }
 
 }
@@ -182,6 +186,25 @@ report_found report_keep(std::vector<find_place> *places, const std::vector<std:
 	report_take_found(asked, r.found.get());
 	r.slips = slips_find(keys, r.found.get(), w, batches, threads);
 	return r;
+}
+
+void report_put_codes(std::string *out, const std::vector<std::uint64_t> &codes)
+{
+	for (std::size_t i = 0; i < codes.size(); i++) {
+		if (i > 0)
+			*out += ' ';
+		lines_put_code(out, codes[i]);
+	}
+}
+
+std::string report_did_you_mean(const std::vector<std::uint64_t> &codes)
+{
+	std::string out;
+	for (std::size_t i = 0; i < codes.size(); i++) {
+		out += i == 0 ? " (did you mean " : i + 1 == codes.size() ? " or " : ", ";
+		lines_put_code(&out, codes[i]);
+	}
+	return codes.empty() ? out : out + "?)";
 }
 
 void report_put_slips(std::string *out, const std::vector<slip> &slips, std::size_t k)

@@ -77,6 +77,12 @@ std::string report_where(const read_result &read, const std::vector<read_source>
 // end of *out: a cell of the rows for spreadsheets.
 void report_put_slips(std::string *out, const std::vector<slip> &slips, std::size_t k);
 
+// The codes joined by a space, at the end of *out.
+void report_put_codes(std::string *out, const std::vector<std::uint64_t> &codes);
+
+// " (did you mean A, B or C?)" for codes, or nothing for none.
+std::string report_did_you_mean(const std::vector<std::uint64_t> &codes);
+
 // "program: code: read 3 times (first FILE:ROW)" for each code read more
 // than once, in the order in which they first came, made on up to
 // threads threads.

@@ -115,6 +115,21 @@ std::string first_row(const rows_of &c, const row_line &l)
 	return report_where(*c.in->read, *c.in->sources, keys.first[l.k], WHERE_ROW);
 }
 
+// The codes a slip from the line's: its key's slips, or within the
+// batches its text's, where it is no code.
+std::vector<std::uint64_t> suggested(const rows_of &c, const row_line &l)
+{
+	std::vector<std::uint64_t> codes;
+	if (l.code != SIZE_MAX) {
+		auto own = slips_for(*c.in->slips, static_cast<std::uint32_t>(l.k));
+		for (auto t = own.first; t != own.second; t++)
+			codes.push_back(t->suggest);
+	} else if (l.row->status == READ_INVALID || l.row->status == READ_INCOMPLETE) {
+		slips_of_text(*c.in->batches, l.row->text.data(), l.row->text.size(), &codes);
+	}
+	return codes;
+}
+
 void put_csv(std::string *text, const rows_of &c, const row_line &l)
 {
 	const read_row &r = *l.row;
@@ -137,8 +152,7 @@ void put_csv(std::string *text, const rows_of &c, const row_line &l)
 	std::string where = first_row(c, l);
 	csv_put(text, where.data(), where.size(), seps);
 	*text += sep;
-	if (l.code != SIZE_MAX)
-		report_put_slips(text, *c.in->slips, l.k);
+	report_put_codes(text, suggested(c, l));
 	if (c.batches) {
 		*text += sep;
 		if (l.own != nullptr)
@@ -175,13 +189,11 @@ void put_json_back(std::string *text, const rows_of &c, const row_line &l)
 	put_string_or_null(text, first_row(c, l));
 	put_name(text, "suggest");
 	*text += '[';
-	if (l.code != SIZE_MAX) {
-		auto own = slips_for(*c.in->slips, static_cast<std::uint32_t>(l.k));
-		for (auto t = own.first; t != own.second; t++) {
-			*text += t == own.first ? "\"" : ",\"";
-			lines_put_code(text, t->suggest);
-			*text += '"';
-		}
+	std::vector<std::uint64_t> codes = suggested(c, l);
+	for (std::size_t i = 0; i < codes.size(); i++) {
+		*text += i == 0 ? "\"" : ",\"";
+		lines_put_code(text, codes[i]);
+		*text += '"';
 	}
 	*text += ']';
 	if (c.batches) {

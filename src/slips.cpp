@@ -206,6 +206,30 @@ void solve_share(const std::vector<std::uint64_t> &keys, const std::atomic<bool>
 	}
 }
 
+// The slips of the keys not found, within the batches, in shares on the pool.
+std::vector<slip> in_batches(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
+	const batch_set &batches, int threads)
+{
+	constexpr std::size_t SHARE = 1 << 10;
+	std::vector<std::vector<slip>> parts((keys.size() + SHARE - 1) / SHARE);
+	pool_run(threads, static_cast<int>(parts.size()), [&](int task) {
+		std::size_t first = static_cast<std::size_t>(task) * SHARE, end = std::min(keys.size(), first + SHARE);
+		std::vector<std::uint64_t> near;
+		for (std::size_t k = first; k < end; k++) {
+			if (found[k].load(std::memory_order_relaxed))
+				continue;
+			near.clear();
+			slips_in_batches(batches, keys[k], &near);
+			for (std::uint64_t code : near)
+				parts[static_cast<std::size_t>(task)].push_back({static_cast<std::uint32_t>(k), code});
+		}
+	});
+	std::vector<slip> out;
+	for (const std::vector<slip> &part : parts)
+		out.insert(out.end(), part.begin(), part.end());
+	return out;
+}
+
 }
 
 void slips_of(std::uint64_t key, std::vector<std::uint64_t> *out)
@@ -224,6 +248,8 @@ std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::
 	std::size_t missing = find_unmarked(found, keys.size(), threads);
 	if (missing == 0)
 		return {};
+	if (!batches.batches.empty())
+		return in_batches(keys, found, batches, threads);
 	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
 	solve_high_fn high = solve_high_here();
 	bool shared = missing >= SHARED_FROM;

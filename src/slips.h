@@ -1,10 +1,12 @@
-// Codes a slip away from a code not found: a symbol read as one that
-// looks like it, or two neighbours swapped, offered where the search
-// finds them.
+// Codes a slip away from a code not found, offered where the search
+// finds them: a symbol read as one that looks like it, or two neighbours
+// swapped; within the shop's batches, any one symbol wrong, left out or
+// added too (slips_batches.cpp).
 #ifndef SLIPS_H
 #define SLIPS_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -28,11 +30,21 @@ struct slip {
 std::pair<std::vector<slip>::const_iterator, std::vector<slip>::const_iterator> slips_for(
 	const std::vector<slip> &slips, std::uint32_t key_index);
 
+// The batches' codes one slip from key, a code not found: one symbol
+// wrong (any, at any place) or two neighbours swapped; appended sorted.
+void slips_in_batches(const batch_set &batches, std::uint64_t key, std::vector<std::uint64_t> *out);
+
+// The batches' codes one slip from a line or cell that is no code, text
+// as read: of 11 symbols (one left out) or 13 (one added, a stray
+// character among them), blanks and dashes between groups aside;
+// appended sorted. None without batches.
+void slips_of_text(const batch_set &batches, const char *text, std::size_t n, std::vector<std::uint64_t> *out);
+
 // For the keys not marked in found, the keys one slip from each that the
 // search finds in window w, by key_index then suggestion, on up to
-// threads threads. Where there are batches, only their codes: a slip is
-// offered as one of the shop's own, whatever the window, as the batch's
-// codes themselves are shown.
+// threads threads. Where there are batches, only their codes, by
+// slips_in_batches: a slip is offered as one of the shop's own, whatever
+// the window, as the batch's codes themselves are shown.
 std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
 	const timestamp_window &w, const batch_set &batches, int threads);
 

@@ -1,0 +1,98 @@
+// Slips within the shop's batches: every code of theirs one symbol from
+// what was read, looked up in the batches' codes with a symbol left out
+// (batch_index), some thirteen look-ups an input rather than a search of
+// every list.
+#include "slips.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "code.h"
+
+namespace {
+
+constexpr std::uint64_t WEIGHT[LINE_LENGTH] = {code_power(11), code_power(10), code_power(9), code_power(8),
+	code_power(7), code_power(6), code_power(5), code_power(4), code_power(3), code_power(2), code_power(1),
+	code_power(0)};
+
+// The 11 symbols of key without the one at index at.
+std::uint64_t left_out(std::uint64_t key, int at)
+{
+	std::uint64_t w = WEIGHT[at];
+	return key / (w * ALPHABET_SIZE) * w + key % w;
+}
+
+// The key of n symbols' indices, or CODE_NONE where one is no symbol.
+std::uint64_t key_of(const char *s, std::size_t n)
+{
+	std::uint64_t key = 0;
+	for (std::size_t i = 0; i < n; i++) {
+		int index = code_index(static_cast<unsigned char>(s[i]));
+		if (index < 0)
+			return CODE_NONE;
+		code_push(&key, static_cast<std::uint64_t>(index));
+	}
+	return key;
+}
+
+void sort_once(std::vector<std::uint64_t> *out, std::size_t from)
+{
+	std::sort(out->begin() + static_cast<std::ptrdiff_t>(from), out->end());
+	out->erase(std::unique(out->begin() + static_cast<std::ptrdiff_t>(from), out->end()), out->end());
+}
+
+}
+
+void slips_in_batches(const batch_set &batches, std::uint64_t key, std::vector<std::uint64_t> *out)
+{
+	std::size_t from = out->size();
+	// One symbol wrong: the same 11 others at the same places.
+	for (int at = 0; at < LINE_LENGTH; at++)
+		batch_with_one_more(batches, left_out(key, at), at, [&](std::uint64_t code) {
+			if (code != key)
+				out->push_back(code);
+		});
+	for (int at = 0; at + 1 < LINE_LENGTH; at++) {
+		std::uint64_t a = key / WEIGHT[at] % ALPHABET_SIZE, b = key / WEIGHT[at + 1] % ALPHABET_SIZE;
+		std::uint64_t swapped = key - a * WEIGHT[at] - b * WEIGHT[at + 1] + b * WEIGHT[at] + a * WEIGHT[at + 1];
+		if (a != b && batch_has(batches, swapped))
+			out->push_back(swapped);
+	}
+	sort_once(out, from);
+}
+
+void slips_of_text(const batch_set &batches, const char *text, std::size_t n, std::vector<std::uint64_t> *out)
+{
+	if (batches.batches.empty())
+		return;
+	// The symbols and stray characters, without the blanks and dashes that group them.
+	char s[LINE_LENGTH + 1];
+	std::size_t k = 0;
+	for (std::size_t i = 0; i < n; i++) {
+		if (text[i] == ' ' || text[i] == '-' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')
+			continue;
+		if (k == sizeof s)
+			return;
+		s[k++] = text[i];
+	}
+	std::size_t from = out->size();
+	if (k == LINE_LENGTH - 1) {
+		std::uint64_t key11 = key_of(s, k);
+		for (int at = 0; key11 != CODE_NONE && at < LINE_LENGTH; at++)
+			batch_with_one_more(batches, key11, at, [&](std::uint64_t code) { out->push_back(code); });
+	} else if (k == LINE_LENGTH) {
+		std::uint64_t key = key_of(s, k);
+		if (key != CODE_NONE && batch_has(batches, key))
+			out->push_back(key);
+	} else if (k == LINE_LENGTH + 1) {
+		for (std::size_t skip = 0; skip < k; skip++) {
+			char rest[LINE_LENGTH];
+			std::memcpy(rest, s, skip);
+			std::memcpy(rest + skip, s + skip + 1, k - skip - 1);
+			std::uint64_t key = key_of(rest, LINE_LENGTH);
+			if (key != CODE_NONE && batch_has(batches, key))
+				out->push_back(key);
+		}
+	}
+	sort_once(out, from);
+}
