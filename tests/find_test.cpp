@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch.h"
 #include "code.h"
 #include "find.h"
 #include "lanes.h"
@@ -661,4 +662,99 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 				some_want.push_back(w);
 		EXPECT_EQ(got, some_want) << n << " codes";
 	}
+}
+
+// Whether typed is one slip from code, by the kinds' own meaning: one
+// symbol wrong or two unlike neighbours swapped (12 symbols), one left
+// out (11) or one added (13).
+bool one_slip(const std::string &typed, const std::string &code)
+{
+	auto without = [](const std::string &s, std::size_t i) { return s.substr(0, i) + s.substr(i + 1); };
+	if (typed.size() == code.size() - 1 || typed.size() == code.size() + 1) {
+		const std::string &longer = typed.size() > code.size() ? typed : code;
+		const std::string &shorter = typed.size() > code.size() ? code : typed;
+		for (std::size_t i = 0; i < longer.size(); i++)
+			if (without(longer, i) == shorter)
+				return true;
+		return false;
+	}
+	std::vector<std::size_t> differ;
+	for (std::size_t i = 0; i < code.size(); i++)
+		if (typed[i] != code[i])
+			differ.push_back(i);
+	return differ.size() == 1 || (differ.size() == 2 && differ[1] == differ[0] + 1 &&
+		typed[differ[0]] == code[differ[1]] && typed[differ[1]] == code[differ[0]]);
+}
+
+TEST(Find, OffersEveryOneSymbolSlipWithinTheBatches)
+{
+	// Four batches, and slips of their codes of every kind, typed as a
+	// till's keys give them (a stray full stop among the added), and
+	// made-up inputs of each length: each offered every batch code one
+	// slip from it, by the kinds' meaning over every batch code.
+	batch_set batches;
+	std::string why;
+	for (std::uint16_t seed : {0, 1, 12345, 65535})
+		ASSERT_TRUE(batch_add(&batches, {"b" + std::to_string(seed), seed, BATCH_WINDOW, 0}, &why));
+	batch_index(&batches, 3);
+	std::vector<std::string> codes;
+	for (std::uint16_t seed : {0, 1, 12345, 65535})
+		for (const std::string &c : list_codes(seed))
+			codes.push_back(c);
+	std::mt19937 rng(49);
+	auto any = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+	const std::string symbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+	std::vector<std::string> typed;
+	for (int i = 0; i < 400; i++) {
+		std::string c = codes[any(codes.size())];
+		std::size_t at = any(LINE_LENGTH);
+		std::string wrong = c, swapped = c;
+		wrong[at] = symbols[(symbols.find(c[at]) + 1 + any(35)) % 36];
+		std::swap(swapped[at % 11], swapped[at % 11 + 1]);
+		std::string added = c.substr(0, at) + (i % 4 == 0 ? '.' : symbols[any(36)]) + c.substr(at);
+		typed.insert(typed.end(), {wrong, swapped, c.substr(0, at) + c.substr(at + 1), added});
+	}
+	for (std::size_t n : {11, 12, 13})
+		for (int i = 0; i < 100; i++) {
+			std::string made;
+			while (made.size() < n)
+				made += symbols[any(36)];
+			typed.push_back(made);
+		}
+	std::vector<std::uint64_t> keys;
+	for (const std::string &t : typed)
+		if (t.size() == LINE_LENGTH && !batch_has(batches, code_key(t.data())))
+			keys.push_back(code_key(t.data()));
+	std::sort(keys.begin(), keys.end());
+	keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+	std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[keys.size()]());
+	std::vector<slip> of_keys = slips_find(keys, found.get(), {false, 0, 0, false, false}, batches, 3);
+	std::size_t offered = 0;
+	for (const std::string &t : typed) {
+		std::vector<std::string> want, got;
+		for (const std::string &c : codes)
+			if (c != t && one_slip(t, c))
+				want.push_back(c);
+		std::sort(want.begin(), want.end());
+		std::vector<std::uint64_t> near;
+		if (t.size() != LINE_LENGTH) {
+			slips_of_text(batches, t.data(), t.size(), &near);
+		} else if (!batch_has(batches, code_key(t.data()))) {
+			auto k = static_cast<std::uint32_t>(std::lower_bound(keys.begin(), keys.end(), code_key(t.data())) -
+				keys.begin());
+			auto own = slips_for(of_keys, k);
+			for (auto s = own.first; s != own.second; s++)
+				near.push_back(s->suggest);
+		} else {
+			continue;
+		}
+		for (std::uint64_t k : near) {
+			char text[LINE_LENGTH];
+			code_text(k, text);
+			got.emplace_back(text, LINE_LENGTH);
+		}
+		EXPECT_EQ(got, want) << t;
+		offered += !got.empty();
+	}
+	EXPECT_GE(offered, 1500u); // all but swaps of like neighbours, and made-up inputs
 }
