@@ -98,6 +98,19 @@ def make(d, formula_list, capitals_read):
     return {"batches": batches, "exports": exports}
 
 
+def slipped(code, kind, rnd):
+    """A till's slip of code: a symbol wrong, two neighbours swapped, one
+    left out, one added, or a phone's full stop after it."""
+    at = rnd.randrange(11)
+    if kind == 0:
+        return code[:at] + rnd.choice([c for c in ALPHABET.decode() if c != code[at]]) + code[at + 1:]
+    if kind == 1:
+        return code[:at] + code[at + 1] + code[at] + code[at + 2:]
+    if kind == 2:
+        return code[:at] + code[at + 1:]
+    return code[:at] + chr(rnd.choice(ALPHABET)) + code[at:] if kind == 3 else code + "."
+
+
 def redemptions(d, batches, rnd):
     """Twelve months of the tills' rows; returns each file's name and its
     rows' cells, row 2 the first after the header."""
@@ -116,12 +129,13 @@ def redemptions(d, batches, rnd):
             cells.append(fake)
         if used:
             cells += rnd.sample(used, 3)
+        cells += [slipped(rnd.choice(ready)["codes"][rnd.randrange(500)], k, rnd) for k in range(5)]
         cells.append(cells[rnd.randrange(10)])
         rnd.shuffle(cells)
         used += cells
         shown = []
         for c in cells:
-            r = rnd.random()
+            r = rnd.random() if len(c) == 12 else 1
             shown.append(c.lower() if r < 0.1 else "-".join((c[:4], c[4:8], c[8:])) if r < 0.2 else c)
         name = "Kasse/Einloesungen_2026-%02d.%s" % (m, "txt" if m <= 6 else "csv")
         sep = "\t" if m <= 6 else ";"
@@ -139,8 +153,43 @@ def batch_of(year):
 
 
 def reads(exports):
-    """Every cell read, in order: (file, row, code)."""
-    return [(name, row, plain(cell)) for name, cells in exports for row, cell in enumerate(cells, 2)]
+    """Every code read, in order: (file, row, code); the cells that are no
+    code are left out."""
+    return [(name, row, plain(cell)) for name, cells in exports for row, cell in enumerate(cells, 2)
+            if is_code(cell)]
+
+
+def is_code(cell):
+    t = plain(cell)
+    return len(t) == 12 and all(c in ALPHABET.decode() for c in t)
+
+
+def no_codes(year, exports, near):
+    """What is said of each cell that is no code, in order, as the
+    messages say it after the program's name: invalid, incomplete or not
+    found, with the batch codes a slip from it."""
+    ours = set(batch_of(year))
+    out = []
+    for name, cells in exports:
+        for row, cell in enumerate(cells, 2):
+            if is_code(cell):
+                continue
+            mean = did_you_mean(near(cell.encode(), {c.encode() for c in ours}))
+            t = plain(cell)
+            if len(t) != 11:
+                out.append("%s:%d: invalid code '%s': expected 12 letters or digits%s" % (name, row, cell, mean))
+            elif any(c.startswith(t) for c in ours):
+                out.append("%s:%d: incomplete code '%s': 11 of 12 symbols%s" % (name, row, cell, mean))
+            else:
+                out.append("%s:%d: %s: not found%s" % (name, row, cell, mean))
+    return out
+
+
+def did_you_mean(codes):
+    if not codes:
+        return ""
+    codes = [c.decode() for c in codes]
+    return " (did you mean %s?)" % (codes[0] if len(codes) == 1 else ", ".join(codes[:-1]) + " or " + codes[-1])
 
 
 def summary(year):
@@ -160,11 +209,12 @@ def summary(year):
     return rows
 
 
-def sheet(year, month, formula_list, slips_of):
+def sheet(year, month, formula_list, near):
     """The answer's cells of each row of the month's export, the months
     before it read as redemptions made before."""
     own = batch_of(year)
     ours = set(own)
+    coded = {c.encode() for c in ours}
     first = {}
     for f, r, c in reads(year["exports"][:month - 1]):
         first.setdefault(c, "%s:%d" % (f, r))
@@ -172,6 +222,12 @@ def sheet(year, month, formula_list, slips_of):
     out = []
     for row, cell in enumerate(cells, 2):
         code = plain(cell)
+        if not is_code(cell):
+            status = "invalid" if len(code) != 11 else "incomplete" if any(c.startswith(code) for c in ours) \
+                else "not found"
+            slips = " ".join(x.decode() for x in near(cell.encode(), coded))
+            out.append([cell, status, "", "", "", "", "", "", "", slips, ""])
+            continue
         before = first.get(code, "")
         first.setdefault(code, "%s:%d" % (name, row))
         answer = ["", "", "", "", "", "", "", before, "", ""]
@@ -188,6 +244,6 @@ def sheet(year, month, formula_list, slips_of):
                 answer[9] = " ".join("%d:%d" % p for p in places[1:])
             else:
                 answer[0] = "not found"
-                answer[8] = " ".join(sorted(x.decode() for x in slips_of(code.encode()) if x.decode() in ours))
+                answer[8] = " ".join(x.decode() for x in near(cell.encode(), coded))
         out.append([cell] + answer)
     return out

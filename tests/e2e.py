@@ -1484,6 +1484,27 @@ def slips_of(code):
     return out
 
 
+def one_slip(typed, code):
+    """Whether typed is one slip from code, by the kinds' meaning: a symbol
+    wrong or two unlike neighbours swapped (12 symbols), one left out
+    (11), one added (13)."""
+    if abs(len(typed) - len(code)) == 1:
+        longer, shorter = (typed, code) if len(typed) > len(code) else (code, typed)
+        return any(longer[:i] + longer[i + 1:] == shorter for i in range(len(longer)))
+    if len(typed) != len(code):
+        return False
+    differ = [i for i in range(len(code)) if typed[i] != code[i]]
+    return len(differ) == 1 or (len(differ) == 2 and differ[1] == differ[0] + 1 and
+                                typed[differ[0]] == code[differ[1]] and typed[differ[1]] == code[differ[0]])
+
+
+def near(cell, ours):
+    """The batch codes, of ours, one slip from a cell, blanks and dashes
+    between groups aside, sorted."""
+    typed = re.sub(rb"[- ]", b"", cell.strip()).upper()
+    return sorted(c for c in ours if c != typed and one_slip(typed, c))
+
+
 def seed_second(seed, before):
     """The latest Unix second at or before before whose low 16 bits are seed."""
     return before - ((before - seed) % 65536)
@@ -1745,6 +1766,7 @@ def test_find_batches():
                 f.write(("\ufeff500\r\n" + "".join(c.decode() + "\r\n" for c in codes)).encode("utf-16-le") + b"\n")
             expect(label, run(args + ["2FYPZPDTACLK"], cwd=d), 2, b"", b"randlist-find: " + why + b"\n")
         check_copies(d)
+        check_every_slip(d, batches, end)
         check_cinema_year(d)
         check_slip_in_window(d)
         check_batch_places(d, end)
@@ -1783,6 +1805,51 @@ def check_copies(d):
     shutil.rmtree(d)
 
 
+def check_every_slip(d, batches, end):
+    """Every kind of one-symbol slip of the shop's batch codes, each
+    offered the batch codes one slip from it by the kinds' meaning, its
+    status kept: as text, as rows and in the sheet."""
+    import csv
+    import io
+    a = formula_list(batches[0][1])
+    ours = [c for _, seed, _, _ in batches for c in formula_list(seed)]
+    alike = next(a[4][:i] + bytes([o]) + a[4][i + 1:] for i in range(12) for g in ALIKE_GROUPS if a[4][i] in g
+                 for o in g if o != a[4][i])
+    wrong = a[20][:5] + (b"X" if a[20][5:6] != b"X" else b"Y") + a[20][6:]
+    kinds = [  # (what was typed, its status)
+        (alike, "not found"), (a[7][1:2] + a[7][0:1] + a[7][2:], "not found"), (wrong, "not found"),
+        (a[30][:3] + a[30][4:], "not found"), (a[31][:11], "incomplete"), (a[40][:6] + b"X" + a[40][6:], "invalid"),
+        (a[41] + b".", "invalid"), (a[42][:4] + b"-" + a[42][4:8] + b"-" + a[42][8:] + b".", "invalid")]
+    kinds = [(t, state, near(t, ours)) for t, state in kinds]
+    assert all(w for _, _, w in kinds)
+    with open(os.path.join(d, "slips.csv"), "wb") as f:
+        f.write(b"Gutscheincode\r\n" + b"".join(t + b"\r\n" for t, _, _ in kinds))
+    shop = ["-b", "@%d" % end, "-r", "batches/gutscheine-*.txt"]
+    label = "every one-symbol slip within the batches, as text"
+    if chosen(label):
+        def said(t, state, w):
+            mean = b" (did you mean %s?)" % (b", ".join(w[:-1]) + b" or " + w[-1] if len(w) > 1 else w[0])
+            if state == "invalid":
+                return invalid(t)[:-1] + mean + b"\n"
+            if state == "incomplete":
+                return incomplete(t)[:-1] + mean + b"\n"
+            return b"randlist-find: %s: not found%s\n" % (t, mean)
+        # Lines that are no code first, as read; then the codes not found.
+        want = b"".join(said(*k) for k in kinds if len(re.sub(rb"[-.]", b"", k[0])) != 12 or k[1] == "invalid")
+        want += b"".join(said(*k) for k in kinds if len(re.sub(rb"[-.]", b"", k[0])) == 12 and k[1] != "invalid")
+        expect(label, run(shop + [t.decode() for t, _, _ in kinds], cwd=d), 1, b"", GUESSED_ONE + want)
+    label = "every one-symbol slip within the batches, as rows and in the sheet"
+    if chosen(label):
+        status, out, err = run(shop + ["-F", "csv"] + [t.decode() for t, _, _ in kinds], cwd=d)
+        rows = [(r[2], r[4], r[9]) for r in csv.reader(io.StringIO(out.decode(), newline=""))][1:]
+        status2, out2, _ = run(shop + ["-c", "Gutscheincode", "-F", "sheet", "-f", "slips.csv"], cwd=d)
+        sheet = [(r[0], r[1], r[9]) for r in csv.reader(io.StringIO(out2.decode(), newline=""))][1:]
+        want = [(t.decode(), state, " ".join(x.decode() for x in w)) for t, state, w in kinds]
+        if (status, status2, rows, sheet) != (1, 1, want, want):
+            fail(f"{label}: status {status} and {status2}, {rows} and {sheet} against {want}")
+        print("ok", label)
+
+
 def check_cinema_year(d):
     """A cinema's year (cinema.py): the year's summary by one command and
     July's check, the months before it read as redeemed before, by one
@@ -1816,7 +1883,11 @@ def check_cinema_year(d):
             if code not in seen and not any(code in b["codes"] for b in batches):
                 fakes.append(code)
             seen.add(code)
-        want_err = said + b"".join(b"randlist-find: %s: not found\n" % f.encode() for f in fakes)
+        ours = {c.encode() for b in batches if b["read"] for c in b["codes"]}
+        want_err = said + b"".join(b"randlist-find: %s\n" % line.encode()
+                                   for line in cinema.no_codes(year, year["exports"], near))
+        want_err += b"".join(b"randlist-find: %s: not found%s\n" % (
+            f.encode(), cinema.did_you_mean(near(f.encode(), ours)).encode()) for f in fakes)
         if (status, got, err.replace(b"\r\n", b"\n")) != (1, cinema.summary(year), want_err):
             fail(f"{label}: status {status}, stderr {err!r}, {got} against {cinema.summary(year)}")
         print("ok", label)
@@ -1828,12 +1899,12 @@ def check_cinema_year(d):
         want = [["Datum", "Gutscheincode", "Betrag", "status", "seed", "entry", "second", "seconds", "batch", "made",
                  "first_row", "suggest", "places"]]
         want += [["%02d.07.2026" % (i % 28 + 1), r[0], "20,00"] + r[1:]
-                 for i, r in enumerate(cinema.sheet(year, 7, formula_list, slips_of))]
+                 for i, r in enumerate(cinema.sheet(year, 7, formula_list, near))]
         kinds = {r[3] for r in want[1:]}
         earlier = sum(r[10].endswith(".txt:" + r[10].split(":")[-1]) for r in want[1:])
         if (status, err.replace(b"\r\n", b"\n")) != (1, said) or got != want or not out.startswith(b"\xef\xbb\xbf") \
-                or kinds != {"found", "other list", "not found"} - ({"other list"} if capitals and platform != "linux"
-                                                                    else set()) or earlier < 3:
+                or not {"found", "not found", "invalid"} <= kinds or ("other list" in kinds) != (platform == "linux") \
+                or earlier < 3 or sum(bool(r[11]) for r in want) < 4:
             bad = next((i for i, (x, y) in enumerate(zip(got, want)) if x != y), min(len(got), len(want)))
             fail(f"{label}: status {status}, stderr {err!r}, kinds {kinds}, {earlier} read before, row {bad}: "
                  f"{got[bad] if bad < len(got) else None} against {want[bad] if bad < len(want) else None}")
@@ -1848,8 +1919,12 @@ def check_cinema_year(d):
             first.setdefault(c, "%s:%d" % (f, r))
             times[c] = times.get(c, 0) + 1
         ours = {c for b in batches for c in b["codes"]}
+        read = {c.encode() for b in batches if b["read"] for c in b["codes"]}
         order = sorted(set(july), key=list(first).index)
-        want_err = said + b"".join(b"randlist-find: %s: not found\n" % c.encode() for c in order if c not in ours)
+        want_err = said + b"".join(b"randlist-find: %s\n" % line.encode()
+                                   for line in cinema.no_codes(year, year["exports"][6:7], near))
+        want_err += b"".join(b"randlist-find: %s: not found%s\n" % (c.encode(), cinema.did_you_mean(
+            near(c.encode(), read)).encode()) for c in order if c not in ours)
         want_err += b"".join(b"randlist-find: %s: read %d times (first %s)\n" % (c.encode(), times[c], first[c].encode())
                              for c in order if times[c] > 1)
         shown = {line.split()[0].decode() for line in out.splitlines()}
