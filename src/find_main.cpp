@@ -229,8 +229,11 @@ int search()
 	if (!given.format->streams)
 		platform_binary_stdout();
 	memory_keep();
-	finder_request request{sources, earlier.size(), nullptr, given.column, given.separator, &batches, window(), given.threads,
-		given.format, forced, output_put, diag_put};
+	// For measuring what the slips cost alone.
+	const char *slips = std::getenv("RANDLIST_SLIPS");
+	bool no_slips = slips != nullptr && std::strcmp(slips, "0") == 0;
+	finder_request request{sources, earlier.size(), nullptr, given.column, given.separator, &batches, window(),
+		given.threads, given.format, forced, no_slips, output_put, diag_put};
 	finder_outcome outcome = given.lines ? search_lines(request) : finder_run(request);
 	bool ok = output_close() && !outcome.trouble;
 	return !ok ? EXIT_TROUBLE : outcome.missing ? EXIT_NONE : 0;

@@ -117,7 +117,8 @@ void write_text(finder_search *s)
 		});
 	too_many(*s, lines, "lines");
 	report_take_found(s->asked, found);
-	s->kept.slips = slips_find(s->keys.keys, found, r.window, batches, r.threads);
+	if (!r.no_slips)
+		s->kept.slips = slips_find(s->keys.keys, found, r.window, batches, r.threads);
 	bool none = report_missing(s->keys, s->read, found, s->kept.slips, r.threads, r.err);
 	report_repeats(s->keys, s->input, r.sources, r.threads, r.err);
 	s->outcome.missing |= none || other;
@@ -248,7 +249,7 @@ void finder_found(finder_search *s)
 	if (!std::is_sorted(s->places.begin(), s->places.end(), find_place_before))
 		find_sort_places(&s->places);
 	const finder_request &r = *s->request;
-	s->kept = report_keep(&s->places, s->keys.keys, s->asked, batches_of(r), r.window, r.threads);
+	s->kept = report_keep(&s->places, s->keys.keys, s->asked, batches_of(r), r.window, r.threads, !r.no_slips);
 }
 
 void finder_write(finder_search *s, const finder_format *format)

@@ -53,6 +53,7 @@ struct finder_request {
 	int threads;                      // the most threads it may use
 	const finder_format *format;
 	const find_method *way;           // null for the quicker
+	bool no_slips;                    // no slips looked for, to measure what they cost
 	report_sink out, err;             // the answer, and messages about the input
 };
 

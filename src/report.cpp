@@ -178,13 +178,14 @@ void report_take_found(const std::vector<bool> &asked, std::atomic<bool> *found)
 }
 
 report_found report_keep(std::vector<find_place> *places, const std::vector<std::uint64_t> &keys,
-	const std::vector<bool> &asked, const batch_set &batches, const timestamp_window &w, int threads)
+	const std::vector<bool> &asked, const batch_set &batches, const timestamp_window &w, int threads, bool slips)
 {
 	batch_keep(batches, keys, places);
 	report_found r{window_keep_places(places, w, threads, &batches), find_marks(keys.size(), threads), {}};
 	find_mark(*places, r.found.get(), threads);
 	report_take_found(asked, r.found.get());
-	r.slips = slips_find(keys, r.found.get(), w, batches, threads);
+	if (slips)
+		r.slips = slips_find(keys, r.found.get(), w, batches, threads);
 	return r;
 }
 

@@ -92,14 +92,14 @@ void report_repeats(const find_keys &keys, const read_result &read, const std::v
 // What a search's places, all of them, give a report that needs them
 // all at once: the places kept (a code of a batch there alone, a place
 // with a second in the window), their seconds, the keys found, and the
-// slips of those not.
+// slips of those not (where slips is set).
 struct report_found {
 	window_seconds when;
 	std::unique_ptr<std::atomic<bool>[]> found;
 	std::vector<slip> slips;
 };
 report_found report_keep(std::vector<find_place> *places, const std::vector<std::uint64_t> &keys,
-	const std::vector<bool> &asked, const batch_set &batches, const timestamp_window &w, int threads);
+	const std::vector<bool> &asked, const batch_set &batches, const timestamp_window &w, int threads, bool slips);
 
 // Marks found each key not asked about, where asked is not empty: one
 // read in earlier sources alone, which no answer names.

@@ -187,7 +187,7 @@ int web_read(const char *text, int size, const char *name, const char *column, i
 	search_text.assign(text, static_cast<std::size_t>(size));
 	bool csv = *column != '\0';
 	request = {{{search_name.c_str(), true}}, 0, &search_text, csv ? search_column.c_str() : nullptr,
-		csv ? static_cast<char>(separator) : '\0', &batches, {}, 1, finder_format_named("csv"), nullptr, put_answer, nullptr};
+		csv ? static_cast<char>(separator) : '\0', &batches, {}, 1, finder_format_named("csv"), nullptr, false, put_answer, nullptr};
 	if (!finder_read(request, &search))
 		return -1;
 	return static_cast<int>(search.keys.keys.size());

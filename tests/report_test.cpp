@@ -111,7 +111,7 @@ TEST(Finder, AnswersThroughTheSinksAlone)
 		written.clear();
 		said.clear();
 		finder_request r{{{"2FYPZPDTACLK", false}, {"AB/12", false}, {"ZZZZZZZZZZZ0", false}}, 0, nullptr, nullptr, 0,
-			nullptr, {false, 0, 0, false, false}, 2, finder_format_named(c.format), nullptr, keep, keep_said};
+			nullptr, {false, 0, 0, false, false}, 2, finder_format_named(c.format), nullptr, false, keep, keep_said};
 		finder_outcome o = finder_run(r);
 		EXPECT_EQ(written, c.out) << c.format;
 		EXPECT_EQ(said, c.err) << c.format;

@@ -552,6 +552,7 @@ def check_batches(driver, d):
     if not sheet.startswith(b"\xef\xbb\xbfDatum;Gutscheincode;Betrag;status;") or \
             states != [r[1] for r in rows] or [r[8] for r in records[1:]] != [w[8] for w in want]:
         fail(f"the shop's spreadsheet downloaded: {sheet[:200]!r}, states {states}")
+    check_slip_buttons(driver, batches)
     # No batches again, for the checks after this.
     driver.execute_script("var b = document.getElementById('batches'); b.value = '';"
                           "b.dispatchEvent(new Event('change'));")
@@ -559,6 +560,21 @@ def check_batches(driver, d):
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
     print("ok the shop's batches: each code's batch, another list's, slips, repeats; its spreadsheet back")
+
+
+def check_slip_buttons(driver, batches):
+    """A symbol left out, one added and a phone's full stop, each offered
+    the batch codes one slip from it as buttons; a button checks its code."""
+    a = e2e.formula_list(batches[0][1])
+    ours = [c for _, seed, _, _ in batches for c in e2e.formula_list(seed)]
+    typed = [a[30][:3] + a[30][4:], a[40][:6] + b"X" + a[40][6:], a[41] + b"."]
+    find_text(driver, "\n".join(t.decode() for t in typed) + "\n")
+    want = [" ".join(c.decode() for c in e2e.near(t, ours)) for t in typed]
+    got = [r[7] for r in answers(driver, 8)]
+    if got != want or not all(want):
+        fail(f"slips as buttons: {got} against {want}")
+    driver.find_element(By.CSS_SELECTOR, "#answers button.suggest").click()
+    wait(driver, lambda dr: answers(dr, 3) == [("1", want[0].split()[0], "found")], "the suggestion checked")
 
 
 def choose_batches(driver, paths, status):

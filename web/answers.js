@@ -20,8 +20,16 @@ function answerRow(c) {
   var kind = { "not found": "missing", "other list": "missing", invalid: "invalid", incomplete: "missing" }[c.status];
   return "<tr" + (kind ? ' class="' + kind + '"' : "") + ">" + SHOWN.map(function (name, k) {
     var v = name in cells ? cells[name] : c[name];
+    if (name === "suggest" && v)
+      return "<td>" + v.split(" ").map(suggestion).join(" ") + "</td>";
     return (k === 0 ? '<td class="code">' : "<td>") + escaped(v === undefined ? "" : v) + "</td>";
   }).join("") + "</tr>";
+}
+
+// A code a slip away, as a button that checks it.
+function suggestion(code) {
+  return '<button type="button" class="suggest" data-code="' + escaped(code) + '" aria-label="Check ' +
+    escaped(code) + '">' + escaped(code) + "</button>";
 }
 
 // Rows a moment of the page's takes: the first are shown with the
@@ -150,6 +158,14 @@ function saveAnswer() {
 }
 
 $("find").addEventListener("click", function () { find("-", new TextEncoder().encode($("codes").value).buffer); });
+// A suggestion checked as if typed.
+$("answers").addEventListener("click", function (e) {
+  var b = e.target.closest("button.suggest");
+  if (!b)
+    return;
+  $("codes").value = b.dataset.code;
+  $("find").click();
+});
 // Ctrl+Enter (or Cmd+Enter) in the codes looks, as the button does.
 $("codes").addEventListener("keydown", function (e) {
   if (e.key === "Enter" && (e.ctrlKey || e.metaKey)) {
