@@ -10,7 +10,6 @@
 #include "encoding.h"
 #include "list.h"
 #include "platform.h"
-#include "pool.h"
 #include "sections.h"
 #include "shape.h"
 #include "zone.h"
@@ -292,7 +291,7 @@ std::vector<batch> one_a_list(const std::vector<batch> &read, std::string *copie
 }
 
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why,
-	std::string *copies, int threads)
+	std::string *copies)
 {
 	*set = {};
 	std::vector<batch> read;
@@ -312,7 +311,6 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 	for (const batch &b : one_a_list(read, copies))
 		if (!batch_add(set, b, why))
 			return false;
-	batch_index(set, threads);
 	return true;
 }
 
@@ -335,20 +333,6 @@ bool batch_add(batch_set *set, const batch &b, std::string *why)
 	std::sort(set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
 	std::inplace_merge(set->keys.begin(), set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
 	return true;
-}
-
-void batch_index(batch_set *set, int threads)
-{
-	pool_run(threads, BATCH_MOVED, [&](int at) {
-		std::vector<std::uint64_t> &moved = set->moved[at];
-		std::uint64_t w = batch_weight(at);
-		moved.resize(set->keys.size());
-		for (std::size_t i = 0; i < set->keys.size(); i++) {
-			std::uint64_t c = set->keys[i];
-			moved[i] = (c / (w * 36) * w + c % w) * 36 + c / w % 36;
-		}
-		std::sort(moved.begin(), moved.end());
-	});
 }
 
 bool batch_has_prefix(const batch_set &set, std::uint64_t low, std::size_t symbols)

@@ -5,7 +5,6 @@
 #ifndef BATCH_H
 #define BATCH_H
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,16 +30,10 @@ const char *batch_made_name(batch_made made);
 // No batch's index, for a seed that is none of them.
 constexpr std::int32_t BATCH_NONE = -1;
 
-// The batches' codes with symbol i moved to the end, for i from 0 to 10:
-// each code's 11 others, then that one, so that the codes with those 11
-// are neighbours. The last symbol's is the keys themselves.
-constexpr int BATCH_MOVED = 11;
-
 struct batch_set {
 	std::vector<batch> batches;
 	std::vector<std::int32_t> of_seed; // each seed's batch, or BATCH_NONE; empty without batches
 	std::vector<std::uint64_t> keys;   // every batch's codes, sorted
-	std::vector<std::uint64_t> moved[BATCH_MOVED]; // each sorted, by batch_index
 };
 
 // Reads the files that names match (a * or ? expanded here, on every
@@ -54,7 +47,7 @@ struct batch_set {
 // or is given a second that is not its list's, *why says so
 // ("FILE: ..."), and it returns false.
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why,
-	std::string *copies, int threads);
+	std::string *copies);
 
 // The batch that the file named name is, its bytes data (refused where
 // they are no text), its second the one given where given is set, else
@@ -73,16 +66,6 @@ bool batch_has_prefix(const batch_set &set, std::uint64_t low, std::size_t symbo
 
 // Adds b to *set; false, with *why, where it is the same list as one there.
 bool batch_add(batch_set *set, const batch &b, std::string *why);
-
-// Makes set's moved codes, on up to threads threads, once its batches are
-// added (batch_read does): what a code with a symbol left out is looked
-// up in.
-void batch_index(batch_set *set, int threads);
-
-// f(code) for each of the batches' codes that is the 11 symbols of key11
-// (a number below 36^11) with one symbol put in at index at (0 to 11).
-template <typename F>
-void batch_with_one_more(const batch_set &set, std::uint64_t key11, int at, F f);
 
 // The batch of a seed, or null.
 inline const batch *batch_at(const batch_set &set, std::uint16_t seed)
@@ -110,24 +93,5 @@ void batch_seconds(const batch *own, std::uint16_t seed, const timestamp_window 
 // seconds before it, as FAT keeps times in steps of two), where one is;
 // read as a local clock where local is set.
 bool batch_second(std::uint16_t seed, std::int64_t t, bool local, std::int64_t *second);
-
-// Where a symbol put in at index at makes a code of key11's 11: the
-// weight of the symbols after it.
-inline std::uint64_t batch_weight(int at)
-{
-	std::uint64_t w = 1;
-	for (int i = at; i < BATCH_MOVED; i++)
-		w *= 36;
-	return w;
-}
-
-template <typename F>
-void batch_with_one_more(const batch_set &set, std::uint64_t key11, int at, F f)
-{
-	const std::vector<std::uint64_t> &in = at < BATCH_MOVED ? set.moved[at] : set.keys;
-	std::uint64_t w = batch_weight(at);
-	for (auto v = std::lower_bound(in.begin(), in.end(), key11 * 36); v != in.end() && *v / 36 == key11; v++)
-		f(key11 / w * w * 36 + *v % 36 * w + key11 % w);
-}
 
 #endif

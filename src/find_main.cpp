@@ -198,7 +198,7 @@ int search()
 	batch_set batches;
 	std::string why;
 	std::string copies;
-	if (!batch_read(given.batches, given.local, &batches, &why, &copies, given.threads)) {
+	if (!batch_read(given.batches, given.local, &batches, &why, &copies)) {
 		diag("%s", why.c_str());
 		return EXIT_TROUBLE;
 	}

@@ -59,8 +59,8 @@ report_input input_of(const finder_search &s)
 	// marked as UTF-8 where every file read was marked.
 	const finder_request &r = *s.request;
 	bool marked = r.separator != 0 && s.input.texts > 0 && s.input.marked == s.input.texts;
-	return {&s.input, &r.sources, &s.keys, &s.of_read, &s.kept.slips, &batches_of(r), s.seen,
-		r.separator != 0 ? r.separator : ',', marked};
+	return {&s.input, &r.sources, &s.keys, &s.of_read, &s.kept.slips, &batches_of(r), s.indexed ? &s.index : nullptr,
+		s.seen, r.separator != 0 ? r.separator : ',', marked};
 }
 
 // Which keys were read in the sources after the earlier ones: those
@@ -203,7 +203,14 @@ bool finder_read(const finder_request &r, finder_search *s)
 	constexpr std::size_t RELEASE_FROM = 1 << 16;
 	if (s->input.meant >= RELEASE_FROM)
 		memory_release();
-	report_problems(s->input.problems, r.column, r.format->rows, batches_of(r), r.err);
+	// Lines that are no code are offered the batch codes a slip away.
+	std::size_t no_codes = static_cast<std::size_t>(std::count_if(s->input.problems.begin(), s->input.problems.end(),
+		[](const read_problem &p) { return p.kind == PROBLEM_INVALID || p.kind == PROBLEM_INCOMPLETE; }));
+	s->indexed = !batches_of(r).batches.empty() && slips_index_pays(no_codes);
+	if (s->indexed)
+		slips_index_make(batches_of(r), r.threads, &s->index);
+	report_problems(s->input.problems, r.column, r.format->rows, batches_of(r), s->indexed ? &s->index : nullptr,
+		r.err);
 	// A line or cell that is no code is data, as a code not found is:
 	// trouble is what kept a source from being read as it is.
 	bool invalid = false;

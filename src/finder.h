@@ -20,6 +20,7 @@
 #include "find.h"
 #include "read.h"
 #include "report.h"
+#include "slips.h"
 #include "timestamp.h"
 
 struct finder_search;
@@ -74,6 +75,8 @@ struct finder_search {
 	std::vector<std::uint32_t> of_read;
 	find_keys keys;
 	std::vector<bool> asked;            // with earlier sources, whether each key was read in the others
+	slips_index index;                  // the batches', where many lines that are no code ask for their slips
+	bool indexed;
 	std::size_t read;                   // codes read, repeats counted
 	std::vector<find_place> places;     // by seed and entry, once found
 	report_found kept;

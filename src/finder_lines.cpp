@@ -22,7 +22,7 @@ bool take_header(finder_lines *l, const std::string &line)
 	long column = sheet_find_column(r.column, &text, end, separator, &cells);
 	if (column < 0) {
 		read_problem p{PROBLEM_NO_COLUMN, r.sources[0], 0, column == -2, sheet_listed(cells)};
-		report_problems({p}, r.column, r.format->rows, finder_batches(r), r.err);
+		report_problems({p}, r.column, r.format->rows, finder_batches(r), nullptr, r.err);
 		l->outcome.trouble = true;
 		return false;
 	}
@@ -90,7 +90,7 @@ bool finder_line(finder_lines *l, const std::string &line)
 	finder_search s;
 	bool whole = finder_read(one, &s);
 	number(&s.input, l->row);
-	report_problems(s.input.problems, one.column, r.format->rows, finder_batches(r), r.err);
+	report_problems(s.input.problems, one.column, r.format->rows, finder_batches(r), nullptr, r.err);
 	l->outcome.trouble |= s.outcome.trouble;
 	if (!whole)
 		return true;

@@ -61,11 +61,11 @@ std::size_t report_incomplete(const batch_set &batches, const std::string &text)
 namespace {
 
 // What is said of a line or cell that is no code, or a code's first symbols.
-std::string not_a_code(const read_problem &p, const batch_set &batches)
+std::string not_a_code(const read_problem &p, const batch_set &batches, const slips_index *index)
 {
 	std::string place = p.source.file ? std::string(p.source.arg) + ":" + std::to_string(p.row) + ": " : "";
 	std::vector<std::uint64_t> near;
-	slips_of_text(batches, p.echo.data(), p.echo.size(), &near);
+	slips_of_text(batches, index, p.echo.data(), p.echo.size(), &near);
 	std::string mean = report_did_you_mean(near);
 	if (p.kind == PROBLEM_INVALID)
 		return place + "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) + " letters or digits" +
@@ -80,7 +80,7 @@ std::string not_a_code(const read_problem &p, const batch_set &batches)
 }
 
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv,
-	const batch_set &batches, report_sink sink)
+	const batch_set &batches, const slips_index *index, report_sink sink)
 {
 	if (sink == nullptr)
 		return;
@@ -114,7 +114,7 @@ void report_problems(const std::vector<read_problem> &problems, const char *colu
 		} else if (p.kind == PROBLEM_QUOTE) {
 			report_say(&out, source + ":" + std::to_string(p.row) + ": quote not closed");
 		} else if (!csv) {
-			report_say(&out, not_a_code(p, batches));
+			report_say(&out, not_a_code(p, batches, index));
 		}
 	}
 	counted();

@@ -48,7 +48,7 @@ void report_say(std::string *out, const std::string &message);
 // csv show. An incomplete code that no batch code begins with is not
 // found.
 void report_problems(const std::vector<read_problem> &problems, const char *column, bool csv,
-	const batch_set &batches, report_sink sink);
+	const batch_set &batches, const slips_index *index, report_sink sink);
 
 // "code seed entry time" for each place and each of its seed's seconds,
 // in order; with batches, the batch's file after it (and " (the file's
@@ -125,6 +125,7 @@ struct report_input {
 	const std::vector<std::uint32_t> *of_read;
 	const std::vector<slip> *slips;
 	const batch_set *batches;
+	const slips_index *index; // the batches' for the slips of lines that are no code, where made; or null
 	const report_seen *seen; // codes read in lines before, for an answer a line at a time; or null
 	char separator;          // the rows' separator
 	bool marked;             // whether the rows begin with a byte-order mark, as every file read did

@@ -125,7 +125,7 @@ std::vector<std::uint64_t> suggested(const rows_of &c, const row_line &l)
 		for (auto t = own.first; t != own.second; t++)
 			codes.push_back(t->suggest);
 	} else if (l.row->status == READ_INVALID || l.row->status == READ_INCOMPLETE) {
-		slips_of_text(*c.in->batches, l.row->text.data(), l.row->text.size(), &codes);
+		slips_of_text(*c.in->batches, c.in->index, l.row->text.data(), l.row->text.size(), &codes);
 	}
 	return codes;
 }

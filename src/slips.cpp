@@ -208,8 +208,12 @@ void solve_share(const std::vector<std::uint64_t> &keys, const std::atomic<bool>
 
 // The slips of the keys not found, within the batches, in shares on the pool.
 std::vector<slip> in_batches(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
-	const batch_set &batches, int threads)
+	const batch_set &batches, std::size_t missing, int threads)
 {
+	slips_index index;
+	bool indexed = slips_index_pays(missing);
+	if (indexed)
+		slips_index_make(batches, threads, &index);
 	constexpr std::size_t SHARE = 1 << 10;
 	std::vector<std::vector<slip>> parts((keys.size() + SHARE - 1) / SHARE);
 	pool_run(threads, static_cast<int>(parts.size()), [&](int task) {
@@ -219,7 +223,7 @@ std::vector<slip> in_batches(const std::vector<std::uint64_t> &keys, const std::
 			if (found[k].load(std::memory_order_relaxed))
 				continue;
 			near.clear();
-			slips_in_batches(batches, keys[k], &near);
+			slips_in_batches(batches, indexed ? &index : nullptr, keys[k], &near);
 			for (std::uint64_t code : near)
 				parts[static_cast<std::size_t>(task)].push_back({static_cast<std::uint32_t>(k), code});
 		}
@@ -249,7 +253,7 @@ std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::
 	if (missing == 0)
 		return {};
 	if (!batches.batches.empty())
-		return in_batches(keys, found, batches, threads);
+		return in_batches(keys, found, batches, missing, threads);
 	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
 	solve_high_fn high = solve_high_here();
 	bool shared = missing >= SHARED_FROM;

@@ -1,6 +1,5 @@
 // Slips within the shop's batches: every code of theirs one symbol from
-// what was read, looked up in the batches' codes with a symbol left out
-// (batch_index), some thirteen look-ups an input rather than a search of
+// what was read, looked up in their codes rather than searched for in
 // every list.
 #include "slips.h"
 
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "code.h"
+#include "pool.h"
 
 namespace {
 
@@ -20,6 +20,31 @@ std::uint64_t left_out(std::uint64_t key, int at)
 {
 	std::uint64_t w = WEIGHT[at];
 	return key / (w * ALPHABET_SIZE) * w + key % w;
+}
+
+// The code of key11's 11 symbols with symbol put in at index at.
+std::uint64_t put_in(std::uint64_t key11, int at, std::uint64_t symbol)
+{
+	std::uint64_t w = WEIGHT[at];
+	return key11 / w * w * ALPHABET_SIZE + symbol * w + key11 % w;
+}
+
+// f(code) for each of the batches' codes that is key11's 11 symbols with
+// one put in at index at (0 to 11): its neighbours in the index, or each
+// symbol tried in the keys.
+template <typename F>
+void with_one_more(const batch_set &batches, const slips_index *index, std::uint64_t key11, int at, F f)
+{
+	if (index == nullptr) {
+		for (std::uint64_t symbol = 0; symbol < ALPHABET_SIZE; symbol++)
+			if (batch_has(batches, put_in(key11, at, symbol)))
+				f(put_in(key11, at, symbol));
+		return;
+	}
+	const std::vector<std::uint64_t> &in = at < SLIPS_MOVED ? index->moved[at] : batches.keys;
+	for (auto v = std::lower_bound(in.begin(), in.end(), key11 * ALPHABET_SIZE);
+		v != in.end() && *v / ALPHABET_SIZE == key11; v++)
+		f(put_in(key11, at, *v % ALPHABET_SIZE));
 }
 
 // The key of n symbols' indices, or CODE_NONE where one is no symbol.
@@ -43,12 +68,34 @@ void sort_once(std::vector<std::uint64_t> *out, std::size_t from)
 
 }
 
-void slips_in_batches(const batch_set &batches, std::uint64_t key, std::vector<std::uint64_t> *out)
+void slips_index_make(const batch_set &batches, int threads, slips_index *index)
+{
+	pool_run(threads, SLIPS_MOVED, [&](int at) {
+		std::vector<std::uint64_t> &moved = index->moved[at];
+		moved.resize(batches.keys.size());
+		for (std::size_t i = 0; i < batches.keys.size(); i++) {
+			std::uint64_t c = batches.keys[i];
+			moved[i] = left_out(c, at) * ALPHABET_SIZE + c / WEIGHT[at] % ALPHABET_SIZE;
+		}
+		std::sort(moved.begin(), moved.end());
+	});
+}
+
+bool slips_index_pays(std::size_t inputs)
+{
+	// Side by side with 135 batches (bench/README, "Slips within the
+	// batches"), the index's making was repaid from some 8,000 inputs on.
+	constexpr std::size_t FROM = 8192;
+	return inputs >= FROM;
+}
+
+void slips_in_batches(const batch_set &batches, const slips_index *index, std::uint64_t key,
+	std::vector<std::uint64_t> *out)
 {
 	std::size_t from = out->size();
 	// One symbol wrong: the same 11 others at the same places.
 	for (int at = 0; at < LINE_LENGTH; at++)
-		batch_with_one_more(batches, left_out(key, at), at, [&](std::uint64_t code) {
+		with_one_more(batches, index, left_out(key, at), at, [&](std::uint64_t code) {
 			if (code != key)
 				out->push_back(code);
 		});
@@ -61,7 +108,8 @@ void slips_in_batches(const batch_set &batches, std::uint64_t key, std::vector<s
 	sort_once(out, from);
 }
 
-void slips_of_text(const batch_set &batches, const char *text, std::size_t n, std::vector<std::uint64_t> *out)
+void slips_of_text(const batch_set &batches, const slips_index *index, const char *text, std::size_t n,
+	std::vector<std::uint64_t> *out)
 {
 	if (batches.batches.empty())
 		return;
@@ -79,7 +127,7 @@ void slips_of_text(const batch_set &batches, const char *text, std::size_t n, st
 	if (k == LINE_LENGTH - 1) {
 		std::uint64_t key11 = key_of(s, k);
 		for (int at = 0; key11 != CODE_NONE && at < LINE_LENGTH; at++)
-			batch_with_one_more(batches, key11, at, [&](std::uint64_t code) { out->push_back(code); });
+			with_one_more(batches, index, key11, at, [&](std::uint64_t code) { out->push_back(code); });
 	} else if (k == LINE_LENGTH) {
 		std::uint64_t key = key_of(s, k);
 		if (key != CODE_NONE && batch_has(batches, key))

@@ -290,8 +290,7 @@ const char *web_batch(const char *bytes, int size, const char *name, double mtim
 	if (!batch_of_bytes(std::string(bytes, static_cast<std::size_t>(size)), name, timed,
 		    timed ? static_cast<std::int64_t>(std::floor(mtime)) : 0, false, nullptr, &b, &answer))
 		return answer.c_str();
-	if (batch_add(&batches, b, &answer))
-		batch_index(&batches, 1);
+	batch_add(&batches, b, &answer);
 	return answer.c_str();
 }
 

@@ -696,7 +696,8 @@ TEST(Find, OffersEveryOneSymbolSlipWithinTheBatches)
 	std::string why;
 	for (std::uint16_t seed : {0, 1, 12345, 65535})
 		ASSERT_TRUE(batch_add(&batches, {"b" + std::to_string(seed), seed, BATCH_WINDOW, 0}, &why));
-	batch_index(&batches, 3);
+	slips_index index;
+	slips_index_make(batches, 3, &index);
 	std::vector<std::string> codes;
 	for (std::uint16_t seed : {0, 1, 12345, 65535})
 		for (const std::string &c : list_codes(seed))
@@ -736,15 +737,22 @@ TEST(Find, OffersEveryOneSymbolSlipWithinTheBatches)
 			if (c != t && one_slip(t, c))
 				want.push_back(c);
 		std::sort(want.begin(), want.end());
-		std::vector<std::uint64_t> near;
+		std::vector<std::uint64_t> near, direct;
 		if (t.size() != LINE_LENGTH) {
-			slips_of_text(batches, t.data(), t.size(), &near);
+			slips_of_text(batches, &index, t.data(), t.size(), &near);
+			slips_of_text(batches, nullptr, t.data(), t.size(), &direct);
+			EXPECT_EQ(direct, near) << t << ", without the index";
 		} else if (!batch_has(batches, code_key(t.data()))) {
+			slips_in_batches(batches, nullptr, code_key(t.data()), &direct);
+			std::vector<std::uint64_t> indexed;
+			slips_in_batches(batches, &index, code_key(t.data()), &indexed);
+			EXPECT_EQ(indexed, direct) << t << ", through the index";
 			auto k = static_cast<std::uint32_t>(std::lower_bound(keys.begin(), keys.end(), code_key(t.data())) -
 				keys.begin());
 			auto own = slips_for(of_keys, k);
 			for (auto s = own.first; s != own.second; s++)
 				near.push_back(s->suggest);
+			EXPECT_EQ(direct, near) << t << ", without the index";
 		} else {
 			continue;
 		}

@@ -48,7 +48,7 @@ TEST(Report, RowsPastFourBillion)
 	std::vector<read_source> sources = {{"big.txt", true}};
 	std::vector<slip> slips;
 	batch_set batches;
-	report_counts n = report_rows({&r, &sources, &keys, &of_read, &slips, &batches, nullptr, ',', false}, places, when, false, true, 1, keep);
+	report_counts n = report_rows({&r, &sources, &keys, &of_read, &slips, &batches, nullptr, nullptr, ',', false}, places, when, false, true, 1, keep);
 	EXPECT_EQ(written, "source,row,text,code,status,seed,entry,second,first_row,suggest\r\n"
 			   "big.txt,4294967297,AB/12,,invalid,,,,,\r\n"
 			   "big.txt,4294967298,2FYPZPDTACLK,2FYPZPDTACLK,found,0,1,1970-01-01T00:00:00Z,,\r\n");
