@@ -33,8 +33,9 @@ std::pair<std::vector<slip>::const_iterator, std::vector<slip>::const_iterator> 
 // The batches' codes with symbol i moved to the end, for i from 0 to 10:
 // each code's 11 others, then that one, so that the codes that share 11
 // symbols are neighbours (the last symbol's are the keys themselves). A
-// code with a symbol wrong or left out is some thirteen look-ups in them,
-// where it is some 430 in the keys alone: made where many are asked.
+// code with a symbol wrong or left out is thirteen look-ups in them; in
+// the keys alone, each of the first few symbols is tried in turn. Made
+// where many are asked.
 constexpr int SLIPS_MOVED = 11;
 struct slips_index {
 	std::vector<std::uint64_t> moved[SLIPS_MOVED];

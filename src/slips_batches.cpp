@@ -30,14 +30,24 @@ std::uint64_t put_in(std::uint64_t key11, int at, std::uint64_t symbol)
 }
 
 // f(code) for each of the batches' codes that is key11's 11 symbols with
-// one put in at index at (0 to 11): its neighbours in the index, or each
-// symbol tried in the keys.
+// one put in at index at (0 to 11): its neighbours in the index, or in
+// the keys those between the least and the most such, few unless at is
+// among the first symbols, else each symbol tried.
 template <typename F>
 void with_one_more(const batch_set &batches, const slips_index *index, std::uint64_t key11, int at, F f)
 {
 	if (index == nullptr) {
+		const std::vector<std::uint64_t> &keys = batches.keys;
+		auto from = std::lower_bound(keys.begin(), keys.end(), put_in(key11, at, 0));
+		auto to = std::upper_bound(from, keys.end(), put_in(key11, at, ALPHABET_SIZE - 1));
+		if (to - from <= ALPHABET_SIZE) {
+			for (auto c = from; c != to; c++)
+				if (left_out(*c, at) == key11)
+					f(*c);
+			return;
+		}
 		for (std::uint64_t symbol = 0; symbol < ALPHABET_SIZE; symbol++)
-			if (batch_has(batches, put_in(key11, at, symbol)))
+			if (std::binary_search(from, to, put_in(key11, at, symbol)))
 				f(put_in(key11, at, symbol));
 		return;
 	}
@@ -84,8 +94,8 @@ void slips_index_make(const batch_set &batches, int threads, slips_index *index)
 bool slips_index_pays(std::size_t inputs)
 {
 	// Side by side with 135 batches (bench/README, "Slips within the
-	// batches"), the index's making was repaid from some 8,000 inputs on.
-	constexpr std::size_t FROM = 8192;
+	// batches"), the index's making was repaid from some 16,000 inputs on.
+	constexpr std::size_t FROM = 16384;
 	return inputs >= FROM;
 }
 
