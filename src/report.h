@@ -186,6 +186,41 @@ enum report_style { REPORT_TEXT, REPORT_CSV, REPORT_JSON };
 void report_overlaps(const overlap *overlaps, int n, const window_seconds &when, report_style style,
 	report_sink sink);
 
+// What a line or cell read is answered: its status, and where found
+// its place (its batch's, else its lowest seed's), the index in when of
+// its latest second and how many the window holds, its batch, and its
+// other places; the codes a slip away where not found, and where its
+// code was read first (a code's index among those read), if before.
+enum report_answer_status {
+	ANSWER_FOUND, ANSWER_OTHER_LIST, ANSWER_NOT_FOUND, ANSWER_INVALID, ANSWER_INCOMPLETE, ANSWER_EMPTY
+};
+struct report_answer {
+	report_answer_status status;
+	const find_place *place;
+	std::uint32_t second, seconds;
+	const batch *own;
+	std::vector<const find_place *> others;
+	std::vector<std::uint64_t> suggest;
+	std::size_t first;
+};
+
+// A line or cell as read: its status; its key (a code's, or the least
+// that starts so, of symbols symbols, where incomplete); its index among
+// the codes read where it is a code; and where it is invalid, its text,
+// for its slips (or null).
+struct report_read {
+	read_status status;
+	std::uint64_t key;
+	std::size_t symbols, code;
+	const std::string *text;
+};
+
+report_answer report_answer_of(const report_input &in, const std::vector<find_place> &places,
+	const report_key_places &by_key, const window_seconds &when, const report_read &read);
+
+// "found", "other list", "not found", "invalid", "incomplete" or "empty".
+const char *report_answer_name(report_answer_status status);
+
 // The spreadsheet's own text, as read with its form and records
 // (report_sheet.cpp): each record as it was, padded to the widest record's width, and after its cells
 // "status,seed,entry,second,seconds,batch,made,first_row,suggest,places"
