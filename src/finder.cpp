@@ -270,14 +270,23 @@ const batch_set &finder_batches(const finder_request &r)
 	return batches_of(r);
 }
 
+report_input finder_input(const finder_search &s)
+{
+	return input_of(s);
+}
+
+void finder_search_all(finder_search *s)
+{
+	if (!s->keys.keys.empty())
+		find_all(way_of(*s)->search, s->keys.keys, s->request->threads, &s->places);
+	finder_found(s);
+}
+
 void finder_answer(finder_search *s)
 {
 	const finder_request &r = *s->request;
-	if (!r.format->streams) {
-		if (!s->keys.keys.empty())
-			find_all(way_of(*s)->search, s->keys.keys, r.threads, &s->places);
-		finder_found(s);
-	}
+	if (!r.format->streams)
+		finder_search_all(s);
 	finder_write(s, r.format);
 }
 

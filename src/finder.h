@@ -104,6 +104,15 @@ void finder_found(finder_search *s);
 // Writes the answer in format's form from the places found.
 void finder_write(finder_search *s, const finder_format *format);
 
+// What the answer of a search found is made of, for a caller that reads
+// it as fields (report_answer_of).
+report_input finder_input(const finder_search &s);
+
+// Searches for every code read, on the request's threads, and keeps the
+// places: finder_answer's first step, where the format does not search as
+// it writes.
+void finder_search_all(finder_search *s);
+
 // Searches, where the format does not as it writes, and writes the answer
 // of a search read: finder_run's steps after finder_read.
 void finder_answer(finder_search *s);

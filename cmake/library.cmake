@@ -1,0 +1,34 @@
+# librandlist: the finder for C and C++ programs (include/randlist.h), a
+# shared library that exports its randlist_* functions alone, with its
+# pkg-config file, CMake package and manual.
+add_library(librandlist SHARED src/randlist_c.cpp)
+set_target_properties(librandlist PROPERTIES OUTPUT_NAME randlist EXPORT_NAME randlist VERSION ${PROJECT_VERSION}.0
+  SOVERSION 1 CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+set_target_properties(randlist_core randlist_find PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_include_directories(librandlist PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_link_libraries(librandlist PRIVATE randlist_find)
+target_compile_definitions(librandlist PRIVATE RANDLIST_SHARED_BUILD)
+# randlist_* alone, whatever the objects linked in would export.
+target_link_options(librandlist PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/src/randlist.map
+  LINKER:--no-undefined)
+set_property(TARGET librandlist APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/randlist.map)
+add_library(randlist::randlist ALIAS librandlist)
+
+install(TARGETS librandlist EXPORT randlist-targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES include/randlist.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT randlist-targets NAMESPACE randlist:: FILE randlist-targets.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/randlist)
+include(CMakePackageConfigHelpers)
+file(WRITE ${PROJECT_BINARY_DIR}/randlist-config.cmake "include(\${CMAKE_CURRENT_LIST_DIR}/randlist-targets.cmake)\n")
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/randlist-config-version.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/randlist-config.cmake ${PROJECT_BINARY_DIR}/randlist-config-version.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/randlist)
+file(RELATIVE_PATH RANDLIST_PC_UP ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+configure_file(packaging/randlist.pc.in ${PROJECT_BINARY_DIR}/randlist.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/randlist.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+derived(randlist.3.gz ${PROJECT_SOURCE_DIR}/man/randlist.3 "${RANDLIST_GZIP} -9n < \"$0\" > \"$1\"")
+add_custom_target(library_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/randlist.3.gz)
+install(FILES ${PROJECT_BINARY_DIR}/randlist.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
