@@ -32,3 +32,20 @@ install(FILES ${PROJECT_BINARY_DIR}/randlist.pc DESTINATION ${CMAKE_INSTALL_LIBD
 derived(randlist.3.gz ${PROJECT_SOURCE_DIR}/man/randlist.3 "${RANDLIST_GZIP} -9n < \"$0\" > \"$1\"")
 add_custom_target(library_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/randlist.3.gz)
 install(FILES ${PROJECT_BINARY_DIR}/randlist.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+
+# The Python module, on the library, where Debian's pybind11 is found:
+# for /usr/bin/python3, which need not be the first python3 on the path.
+set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The Python the module is built for")
+find_package(Python3 COMPONENTS Interpreter Development.Module QUIET)
+find_package(pybind11 CONFIG QUIET)
+if(pybind11_FOUND AND Python3_Development.Module_FOUND)
+  pybind11_add_module(randlist_python python/randlist.cpp)
+  set_target_properties(randlist_python PROPERTIES OUTPUT_NAME randlist)
+  target_compile_features(randlist_python PRIVATE cxx_std_17)
+  target_link_libraries(randlist_python PRIVATE librandlist randlist_warnings)
+  set(RANDLIST_PYTHON_DIR lib/python3/dist-packages CACHE STRING "Where the Python module goes, under the prefix")
+  install(TARGETS randlist_python LIBRARY DESTINATION ${RANDLIST_PYTHON_DIR})
+  install(FILES python/randlist.pyi DESTINATION ${RANDLIST_PYTHON_DIR})
+else()
+  message(STATUS "pybind11 (Debian's pybind11-dev, python3-pybind11, python3-dev) not found: no Python module")
+endif()

@@ -93,6 +93,13 @@ RANDLIST_API int randlist_finder_set_threads(randlist_finder *finder, int thread
 RANDLIST_API int randlist_finder_add_batch(randlist_finder *finder, const char *name, const char *bytes, size_t size,
 	const double *second);
 
+/* Adds a batch read from a file: its second the one of its list's that
+ * the file's modification time *file_time is (or up to two seconds
+ * after), where it is one, else its "# made" line's, else the window's
+ * latest. */
+RANDLIST_API int randlist_finder_add_file(randlist_finder *finder, const char *name, const char *bytes, size_t size,
+	const double *file_time);
+
 /* Looks up the n codes, each a string as a till reads it, and gives their
  * answers in *answers, an answer each in order, which the caller frees. */
 RANDLIST_API int randlist_finder_find(randlist_finder *finder, const char *const *codes, size_t n,

@@ -183,18 +183,23 @@ int randlist_finder_set_threads(randlist_finder *f, int threads)
 	return RANDLIST_OK;
 }
 
-int randlist_finder_add_batch(randlist_finder *f, const char *name, const char *bytes, std::size_t size,
-	const double *second)
+}
+
+namespace {
+
+// A batch of its bytes, its second given, or from its file's time.
+int add(randlist_finder *f, const char *name, const char *bytes, std::size_t size, const double *second,
+	const double *file_time)
 {
 	if (f == nullptr || name == nullptr || (bytes == nullptr && size > 0))
 		return RANDLIST_ERROR_ARGUMENT;
-	std::int64_t given = 0;
-	if (second != nullptr && !whole(*second, &given))
+	std::int64_t given = 0, t = 0;
+	if ((second != nullptr && !whole(*second, &given)) || (file_time != nullptr && !whole(std::floor(*file_time), &t)))
 		return failed(f, RANDLIST_ERROR_ARGUMENT, "a second that is no whole second within the years 0000 to 9999");
 	try {
 		batch b;
 		std::string why;
-		if (!batch_of_bytes(std::string(bytes, size), name, false, 0, f->local_clock,
+		if (!batch_of_bytes(std::string(bytes, size), name, file_time != nullptr, t, f->local_clock,
 			    second != nullptr ? &given : nullptr, &b, &why) ||
 			!batch_add(&f->batches, b, &why))
 			return failed(f, RANDLIST_ERROR_BATCH, why);
@@ -203,6 +208,22 @@ int randlist_finder_add_batch(randlist_finder *f, const char *name, const char *
 	}
 	f->message.clear();
 	return RANDLIST_OK;
+}
+
+}
+
+extern "C" {
+
+int randlist_finder_add_batch(randlist_finder *f, const char *name, const char *bytes, std::size_t size,
+	const double *second)
+{
+	return add(f, name, bytes, size, second, nullptr);
+}
+
+int randlist_finder_add_file(randlist_finder *f, const char *name, const char *bytes, std::size_t size,
+	const double *file_time)
+{
+	return add(f, name, bytes, size, nullptr, file_time);
 }
 
 int randlist_finder_find(randlist_finder *f, const char *const *codes, std::size_t n, randlist_answers **answers)

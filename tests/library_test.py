@@ -5,7 +5,10 @@ pkg-config and run as it stands, and a C++ program built through
 find_package(randlist); their answers checked against the generator's
 formula (e2e.py's formula_list), not the program's own.
 
-Usage: library_test.py BUILD_DIR"""
+With --python, the Python module installed beside it is tested too,
+by python_test.py under pytest.
+
+Usage: library_test.py BUILD_DIR [--python]"""
 import os
 import re
 import subprocess
@@ -25,7 +28,7 @@ def run(args, **kw):
     return p.stdout
 
 
-def main(build):
+def main(build, python):
     with tempfile.TemporaryDirectory() as d:
         prefix = os.path.join(d, "prefix")
         run(["cmake", "--install", build, "--prefix", prefix])
@@ -77,9 +80,20 @@ def main(build):
         if not names or any(not re.match(r"randlist_|RANDLIST_1$", n) for n in names):
             sys.exit(f"FAIL: the library exports more than randlist_*: {[n for n in names if 'randlist_' not in n][:5]}")
         print("ok the library exports randlist_* alone")
+        if python:
+            modules = os.path.join(prefix, "lib", "python3", "dist-packages")
+            if not os.path.exists(os.path.join(modules, "randlist.pyi")):
+                sys.exit("FAIL: the Python module and its stub are not installed")
+            tests = os.path.join(HERE, "python_test.py")
+            p = subprocess.run(["/usr/bin/python3", "-m", "pytest", "-q", "-p", "no:cacheprovider", tests],
+                               env=dict(env, PYTHONPATH=modules), capture_output=True, text=True)
+            print(p.stdout + p.stderr)
+            if p.returncode != 0:
+                sys.exit("FAIL: the Python module's tests")
+            print("ok the Python module as installed")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--python"]):
         sys.exit(__doc__)
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2:] == ["--python"])
