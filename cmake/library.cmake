@@ -4,7 +4,7 @@
 add_library(librandlist SHARED src/randlist_c.cpp)
 set_target_properties(librandlist PROPERTIES OUTPUT_NAME randlist EXPORT_NAME randlist VERSION ${PROJECT_VERSION}.0
   SOVERSION 1 CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-set_target_properties(randlist_core randlist_find PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(randlist_core randlist_find_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(librandlist PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(librandlist PRIVATE randlist_find)
@@ -15,14 +15,27 @@ target_link_options(librandlist PRIVATE LINKER:--version-script=${PROJECT_SOURCE
 set_property(TARGET librandlist APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/randlist.map)
 add_library(randlist::randlist ALIAS librandlist)
 
-install(TARGETS librandlist EXPORT randlist-targets
+# The same as an archive of every object it needs, the finder's compiled
+# once for both; the generator's few again, without the programs' own.
+add_library(librandlist_static STATIC src/randlist_c.cpp $<TARGET_OBJECTS:randlist_find_objects>
+  src/random.cpp src/list.cpp src/output.cpp src/diag.cpp)
+set_target_properties(librandlist_static PROPERTIES OUTPUT_NAME randlist EXPORT_NAME randlist_static
+  POSITION_INDEPENDENT_CODE ON)
+target_include_directories(librandlist_static PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}> PRIVATE src)
+target_compile_features(librandlist_static PRIVATE cxx_std_17)
+target_compile_definitions(librandlist_static INTERFACE RANDLIST_STATIC)
+target_link_libraries(librandlist_static PRIVATE $<BUILD_INTERFACE:randlist_warnings> PUBLIC Threads::Threads)
+
+install(TARGETS librandlist librandlist_static EXPORT randlist-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/randlist.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT randlist-targets NAMESPACE randlist:: FILE randlist-targets.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/randlist)
 include(CMakePackageConfigHelpers)
-file(WRITE ${PROJECT_BINARY_DIR}/randlist-config.cmake "include(\${CMAKE_CURRENT_LIST_DIR}/randlist-targets.cmake)\n")
+file(WRITE ${PROJECT_BINARY_DIR}/randlist-config.cmake "include(CMakeFindDependencyMacro)\nfind_dependency(Threads)\n"
+  "include(\${CMAKE_CURRENT_LIST_DIR}/randlist-targets.cmake)\n")
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/randlist-config-version.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/randlist-config.cmake ${PROJECT_BINARY_DIR}/randlist-config-version.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/randlist)

@@ -28,6 +28,29 @@ def run(args, **kw):
     return p.stdout
 
 
+def check_places(places, env, code):
+    """The C++ program's places, as the formula's lists have them."""
+    # A code in two lists (23912's second and 25844's first), one of
+    # each of three lists, a made-up one; then with seed 0's list as a
+    # batch, where its code has its batch's place alone.
+    shared = e2e.formula_list(23912)[1]
+    assert shared == e2e.formula_list(25844)[0]
+    asked = [shared, e2e.formula_list(0)[4], e2e.formula_list(65535)[499], e2e.formula_list(12345)[250],
+             b"ZZZZZZZZZZZ0"]
+    got = run([places] + [c.decode() for c in asked], env=env).splitlines()
+    want = []
+    for c in asked:
+        found = sorted((s, e) for s in (0, 12345, 23912, 25844, 65535)
+                       for e, x in enumerate(e2e.formula_list(s), 1) if x == c)
+        want.append(" ".join([c.decode(), "0" if found else "2"] + ["%d:%d" % p for p in found] + ["-", "0"]))
+    if got != want:
+        sys.exit(f"FAIL: the C++ program's places: {got} against {want}")
+    got = run([places, "batch", code, shared.decode()], env=env).splitlines()
+    want = [f"{code} 0 0:1 seed-0.txt 3", shared.decode() + " 1 23912:2 25844:1 - 0"]
+    if got != want:
+        sys.exit(f"FAIL: the C++ program's places with a batch: {got} against {want}")
+
+
 def main(build, python):
     with tempfile.TemporaryDirectory() as d:
         prefix = os.path.join(d, "prefix")
@@ -43,38 +66,29 @@ def main(build, python):
         flags = run(["pkg-config", "--cflags", "--libs", "randlist"], env=env).split()
         run(["cc", "-std=c89", "-pedantic", "-Wall", "-Wextra", "-Werror", example, "-o", os.path.join(d, "till")] +
             flags, env=env)
-        got = run([os.path.join(d, "till")], env=env)
         code = e2e.formula_list(0)[0].decode()
         slip = code[:10] + "I" + code[11:]
         want = (f"{code[:4]}-{code[4:8]}-{code[8:]} found gutscheine-1.txt entry 1, 1970-01-01T00:00:00Z\n"
                 f"{slip} not found (did you mean {code}?)\nAB/12 invalid\n")
-        if got != want:
-            sys.exit(f"FAIL: README's C example printed {got!r}, expected {want!r}")
-        print("ok README's C example, C89 through pkg-config")
+        # And with the archive: pkg-config --static's flags, the .a named
+        # as a linker prefers the .so beside it.
+        static = [f if f != "-lrandlist" else os.path.join(os.path.dirname(libdir), "librandlist.a")
+                  for f in run(["pkg-config", "--static", "--cflags", "--libs", "randlist"], env=env).split()]
+        run(["cc", "-std=c89", "-pedantic", "-Wall", "-Wextra", "-Werror", example, "-o",
+             os.path.join(d, "till-static")] + static, env=env)
+        if "librandlist.so" in run(["readelf", "-d", os.path.join(d, "till-static")]):
+            sys.exit("FAIL: the example built with the archive needs the shared library")
+        for till in ("till", "till-static"):
+            got = run([os.path.join(d, till)], env=env)
+            if got != want:
+                sys.exit(f"FAIL: README's C example ({till}) printed {got!r}, expected {want!r}")
+        print("ok README's C example, C89 through pkg-config, shared and static")
         build_user = os.path.join(d, "user")
         run(["cmake", "-S", os.path.join(HERE, "library"), "-B", build_user, "-DCMAKE_PREFIX_PATH=" + prefix])
         run(["cmake", "--build", build_user])
-        places = os.path.join(build_user, "places")
-        # A code in two lists (23912's second and 25844's first), one of
-        # each of three lists, a made-up one; then with seed 0's list as a
-        # batch, where its code has its batch's place alone.
-        shared = e2e.formula_list(23912)[1]
-        assert shared == e2e.formula_list(25844)[0]
-        asked = [shared, e2e.formula_list(0)[4], e2e.formula_list(65535)[499], e2e.formula_list(12345)[250],
-                 b"ZZZZZZZZZZZ0"]
-        got = run([places] + [c.decode() for c in asked], env=env).splitlines()
-        want = []
-        for c in asked:
-            found = sorted((s, e) for s in (0, 12345, 23912, 25844, 65535)
-                           for e, x in enumerate(e2e.formula_list(s), 1) if x == c)
-            want.append(" ".join([c.decode(), "0" if found else "2"] + ["%d:%d" % p for p in found] + ["-", "0"]))
-        if got != want:
-            sys.exit(f"FAIL: the C++ program's places: {got} against {want}")
-        got = run([places, "batch", code, shared.decode()], env=env).splitlines()
-        want = [f"{code} 0 0:1 seed-0.txt 3", shared.decode() + " 1 23912:2 25844:1 - 0"]
-        if got != want:
-            sys.exit(f"FAIL: the C++ program's places with a batch: {got} against {want}")
-        print("ok a C++ program through find_package, its places as the formula's lists have them")
+        for places in (os.path.join(build_user, "places"), os.path.join(build_user, "places_static")):
+            check_places(places, env, code)
+        print("ok a C++ program through find_package, shared and static, its places as the formula's lists have them")
         exported = run(["nm", "-D", "--defined-only", os.path.join(os.path.dirname(libdir), "librandlist.so.1")])
         names = [line.split()[-1] for line in exported.splitlines()]
         if not names or any(not re.match(r"randlist_|RANDLIST_1$", n) for n in names):
