@@ -25,7 +25,12 @@ target_include_directories(librandlist_static PUBLIC $<BUILD_INTERFACE:${PROJECT
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}> PRIVATE src)
 target_compile_features(librandlist_static PRIVATE cxx_std_17)
 target_compile_definitions(librandlist_static INTERFACE RANDLIST_STATIC)
-target_link_libraries(librandlist_static PRIVATE $<BUILD_INTERFACE:randlist_warnings> PUBLIC Threads::Threads)
+target_link_libraries(librandlist_static PRIVATE $<BUILD_INTERFACE:randlist_warnings>)
+if(RANDLIST_THREADS)
+  target_link_libraries(librandlist_static PUBLIC Threads::Threads)
+else()
+  target_compile_definitions(librandlist_static PRIVATE RANDLIST_NO_THREADS)
+endif()
 
 install(TARGETS librandlist librandlist_static EXPORT randlist-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
@@ -34,8 +39,11 @@ install(FILES include/randlist.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT randlist-targets NAMESPACE randlist:: FILE randlist-targets.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/randlist)
 include(CMakePackageConfigHelpers)
-file(WRITE ${PROJECT_BINARY_DIR}/randlist-config.cmake "include(CMakeFindDependencyMacro)\nfind_dependency(Threads)\n"
-  "include(\${CMAKE_CURRENT_LIST_DIR}/randlist-targets.cmake)\n")
+set(config "include(CMakeFindDependencyMacro)\n")
+if(RANDLIST_THREADS)
+  string(APPEND config "find_dependency(Threads)\n")
+endif()
+file(WRITE ${PROJECT_BINARY_DIR}/randlist-config.cmake "${config}include(\${CMAKE_CURRENT_LIST_DIR}/randlist-targets.cmake)\n")
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/randlist-config-version.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/randlist-config.cmake ${PROJECT_BINARY_DIR}/randlist-config-version.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/randlist)
