@@ -58,7 +58,10 @@ install(FILES ${PROJECT_BINARY_DIR}/randlist.3.gz DESTINATION ${CMAKE_INSTALL_MA
 # for /usr/bin/python3, which need not be the first python3 on the path.
 set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The Python the module is built for")
 find_package(Python3 COMPONENTS Interpreter Development.Module QUIET)
-find_package(pybind11 CONFIG QUIET)
+# Only then: without Python3 found first, pybind11 looks for a python of its own.
+if(Python3_Development.Module_FOUND)
+  find_package(pybind11 CONFIG QUIET)
+endif()
 if(pybind11_FOUND AND Python3_Development.Module_FOUND)
   pybind11_add_module(randlist_python python/randlist.cpp)
   set_target_properties(randlist_python PROPERTIES OUTPUT_NAME randlist)
