@@ -9,11 +9,23 @@ target_include_directories(librandlist PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(librandlist PRIVATE randlist_find)
 target_compile_definitions(librandlist PRIVATE RANDLIST_SHARED_BUILD)
+add_library(randlist::randlist ALIAS librandlist)
+
+if(WIN32)
+  # randlist.dll, exporting what the header marks, and its import library,
+  # for the zip's lib/ and include/: linked with the C++ runtime inside it,
+  # as Windows has none to share.
+  set_target_properties(librandlist PROPERTIES PREFIX "")
+  target_link_options(librandlist PRIVATE -static LINKER:--no-undefined)
+  install(TARGETS librandlist RUNTIME DESTINATION lib ARCHIVE DESTINATION lib)
+  install(FILES include/randlist.h DESTINATION include)
+  return()
+endif()
+
 # randlist_* alone, whatever the objects linked in would export.
 target_link_options(librandlist PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/src/randlist.map
   LINKER:--no-undefined)
 set_property(TARGET librandlist APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/randlist.map)
-add_library(randlist::randlist ALIAS librandlist)
 
 # The same as an archive of every object it needs, the finder's compiled
 # once for both; the generator's few again, without the programs' own.

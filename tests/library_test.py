@@ -8,7 +8,11 @@ formula (e2e.py's formula_list), not the program's own.
 With --python, the Python module installed beside it is tested too,
 by python_test.py under pytest.
 
-Usage: library_test.py BUILD_DIR [--python]"""
+With --windows, README's C example is built by the cross compiler CC
+against BUILD_DIR's randlist.dll and run under the WINE command.
+
+Usage: library_test.py BUILD_DIR [--python]
+       library_test.py --windows BUILD_DIR INCLUDE_DIR CC WINE..."""
 import os
 import re
 import subprocess
@@ -26,6 +30,35 @@ def run(args, **kw):
     if p.returncode != 0:
         sys.exit(f"FAIL: {' '.join(args)}: status {p.returncode}\n{p.stdout}{p.stderr}")
     return p.stdout
+
+
+def readme_c(d):
+    """README's C example, written into d; and what it prints, from the formula."""
+    with open(os.path.join(HERE, "..", "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    example = os.path.join(d, "till.c")
+    with open(example, "w") as f:
+        f.write(readme.split("```c\n", 1)[1].split("```", 1)[0])
+    code = e2e.formula_list(0)[0].decode()
+    slip = code[:10] + "I" + code[11:]
+    return example, (f"{code[:4]}-{code[4:8]}-{code[8:]} found gutscheine-1.txt entry 1, 1970-01-01T00:00:00Z\n"
+                     f"{slip} not found (did you mean {code}?)\nAB/12 invalid\n")
+
+
+def windows(build, include, cc, wine):
+    """README's C example built as C89 by the cross compiler against
+    randlist.dll's import library, and run under Wine beside the DLL."""
+    import shutil
+    with tempfile.TemporaryDirectory() as d:
+        example, want = readme_c(d)
+        till = os.path.join(d, "till.exe")
+        run([cc, "-std=c89", "-pedantic", "-Wall", "-Wextra", "-Werror", "-I", include, example,
+             os.path.join(build, "librandlist.dll.a"), "-o", till])
+        shutil.copy(os.path.join(build, "randlist.dll"), d)
+        got = run(wine + [till], cwd=d).replace("\r\n", "\n")
+        if got != want:
+            sys.exit(f"FAIL: README's C example under Wine printed {got!r}, expected {want!r}")
+        print("ok README's C example, C89 against randlist.dll, under Wine")
 
 
 def check_places(places, env, code):
@@ -58,18 +91,11 @@ def main(build, python):
         libdir = os.path.dirname(next(os.path.join(r, f) for r, _, fs in os.walk(prefix) for f in fs
                                       if f == "randlist.pc"))
         env = dict(os.environ, PKG_CONFIG_PATH=libdir, LD_LIBRARY_PATH=os.path.dirname(libdir))
-        with open(os.path.join(HERE, "..", "README.md"), encoding="utf-8") as f:
-            readme = f.read()
-        example = os.path.join(d, "till.c")
-        with open(example, "w") as f:
-            f.write(readme.split("```c\n", 1)[1].split("```", 1)[0])
+        example, want = readme_c(d)
         flags = run(["pkg-config", "--cflags", "--libs", "randlist"], env=env).split()
         run(["cc", "-std=c89", "-pedantic", "-Wall", "-Wextra", "-Werror", example, "-o", os.path.join(d, "till")] +
             flags, env=env)
         code = e2e.formula_list(0)[0].decode()
-        slip = code[:10] + "I" + code[11:]
-        want = (f"{code[:4]}-{code[4:8]}-{code[8:]} found gutscheine-1.txt entry 1, 1970-01-01T00:00:00Z\n"
-                f"{slip} not found (did you mean {code}?)\nAB/12 invalid\n")
         # And with the archive: pkg-config --static's flags, the .a named
         # as a linker prefers the .so beside it.
         static = [f if f != "-lrandlist" else os.path.join(os.path.dirname(libdir), "librandlist.a")
@@ -108,6 +134,9 @@ def main(build, python):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--python"]):
+    if len(sys.argv) > 5 and sys.argv[1] == "--windows":
+        windows(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+    elif len(sys.argv) in (2, 3) and sys.argv[2:] in ([], ["--python"]):
+        main(sys.argv[1], sys.argv[2:] == ["--python"])
+    else:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2:] == ["--python"])

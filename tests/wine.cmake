@@ -24,3 +24,10 @@ set(RANDLIST_E2E_FIND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:randlist-fi
 set(RANDLIST_E2E_ENV "RANDLIST_HOST=${CMAKE_BINARY_DIR}/native/randlist;LANG=C.UTF-8")
 set(RANDLIST_E2E_PROPERTIES FIXTURES_REQUIRED wine)
 set_tests_properties(random_test list_test find_test timestamp_test platform_test PROPERTIES FIXTURES_REQUIRED wine)
+
+# randlist.dll as a Windows program's C uses it.
+if(TARGET librandlist)
+  add_test(NAME library.dll COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/library_test.py --windows
+    ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}/include ${CMAKE_C_COMPILER} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(library.dll PROPERTIES FIXTURES_REQUIRED wine)
+endif()
