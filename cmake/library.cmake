@@ -118,25 +118,22 @@ set(RANDLIST_LIBRARY_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.3.1), libstdc++6 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "${RANDLIST_LIBRARY_DEPENDS}")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-set(CPACK_COMPONENT_LIBRARY_DESCRIPTION [[finder of randlist codes for programs, shared library
-librandlist tells which list and second a code of randlist's came from,
-looked up first in the shop's batches, for C, C++ and Python programs.
-This package holds the shared library.]])
+# Each package's summary, what the library is, and what the package holds.
+set(about [[librandlist tells which list and second a code of randlist's came from,
+looked up first in the shop's batches, for C, C++ and Python programs.]])
+set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "finder of randlist codes for programs, shared library\n${about}
+This package holds the shared library.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "librandlist1 (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION [[finder of randlist codes for programs, development files
-librandlist tells which list and second a code of randlist's came from,
-looked up first in the shop's batches, for C, C++ and Python programs.
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "finder of randlist codes for programs, development files\n${about}
 This package holds the header, the static library, the pkg-config file,
-the CMake package and the manual.]])
+the CMake package and the manual.")
 # dpkg-shlibdeps knows no package that gives librandlist.so.1 yet: the
 # module's dependencies are named here.
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
   "librandlist1 (= ${PROJECT_VERSION}), python3 (>= 3.11), python3 (<< 3.12), ${RANDLIST_LIBRARY_DEPENDS}")
-set(CPACK_COMPONENT_PYTHON_DESCRIPTION [[finder of randlist codes for programs, Python module
-librandlist tells which list and second a code of randlist's came from,
-looked up first in the shop's batches, for C, C++ and Python programs.
-This package holds the Python module randlist.]])
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION "finder of randlist codes for programs, Python module\n${about}
+This package holds the Python module randlist.")

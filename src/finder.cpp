@@ -90,9 +90,11 @@ bool missing(finder_search *s, bool said)
 	const batch_set &batches = batches_of(*s->request);
 	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.slips, s->request->threads,
 		said ? s->request->err : nullptr);
+	if (none || s->asked.empty())
+		return none || batch_others(batches, s->places);
 	std::vector<find_place> asked = s->places;
 	keep_asked(*s, &asked);
-	return none || batch_others(batches, asked);
+	return batch_others(batches, asked);
 }
 
 // Lines of text, written a part at a time as the search gives them:
