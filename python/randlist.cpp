@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -112,44 +113,72 @@ finder *make(const std::vector<batch_arg> &batches, std::optional<long long> aft
 	return self;
 }
 
-std::vector<answer> find(finder *self, const std::vector<std::string> &codes)
+// A search's answers, each made an Answer when asked for: a million
+// codes' answers are kept as the library gives them, not as a million
+// objects.
+struct answers {
+	randlist_answers *a;
+	~answers() { randlist_answers_free(a); }
+};
+
+answer answer_at(const randlist_answers *a, std::size_t i)
 {
-	std::vector<const char *> texts;
-	for (const std::string &c : codes)
-		texts.push_back(c.c_str());
-	randlist_answers *a = nullptr;
+	answer x;
+	x.code = randlist_answer_code(a, i);
+	int status = randlist_answer_status(a, i);
+	x.status = STATUS[status];
+	if (randlist_answer_places(a, i) > 0) {
+		x.seed = randlist_answer_seed(a, i);
+		x.entry = randlist_answer_entry(a, i);
+		x.second = static_cast<long long>(randlist_answer_second(a, i));
+		x.seconds = randlist_answer_seconds(a, i);
+	}
+	if (const char *batch = randlist_answer_batch(a, i))
+		x.batch = batch;
+	if (const char *made = MADE[randlist_answer_made(a, i)])
+		x.made = made;
+	for (std::size_t k = 0; k < randlist_answer_suggestions(a, i); k++)
+		x.suggest.push_back(randlist_answer_suggestion(a, i, k));
+	for (std::size_t k = 0; k < randlist_answer_places(a, i); k++)
+		x.places.emplace_back(randlist_answer_place_seed(a, i, k), randlist_answer_place_entry(a, i, k));
+	return x;
+}
+
+// The codes' texts as the strings hold them, which live as long as codes.
+std::unique_ptr<answers> find(finder *self, const py::sequence &codes)
+{
+	if (py::isinstance<py::str>(codes) || py::isinstance<py::bytes>(codes))
+		throw py::type_error("codes: expected a sequence of str, not one str");
+	std::size_t n = codes.size();
+	std::vector<py::object> held(n);
+	std::vector<const char *> texts(n);
+	for (std::size_t i = 0; i < n; i++) {
+		held[i] = codes[i];
+		if (!PyUnicode_Check(held[i].ptr()))
+			throw py::type_error("codes: expected str, got " + std::string(py::str(held[i].get_type().attr("__name__"))));
+		texts[i] = PyUnicode_AsUTF8(held[i].ptr());
+		if (texts[i] == nullptr)
+			throw py::error_already_set();
+	}
+	auto out = std::make_unique<answers>();
+	out->a = nullptr;
+	int result;
 	{
 		py::gil_scoped_release unlocked;
-		int result = randlist_finder_find(self->f, texts.data(), texts.size(), &a);
-		if (result != RANDLIST_OK) {
-			py::gil_scoped_acquire locked;
-			check(self->f, result);
-		}
+		result = randlist_finder_find(self->f, texts.data(), n, &out->a);
 	}
-	std::vector<answer> out;
-	for (std::size_t i = 0; i < randlist_answers_count(a); i++) {
-		answer x;
-		x.code = randlist_answer_code(a, i);
-		int status = randlist_answer_status(a, i);
-		x.status = STATUS[status];
-		if (randlist_answer_places(a, i) > 0) {
-			x.seed = randlist_answer_seed(a, i);
-			x.entry = randlist_answer_entry(a, i);
-			x.second = static_cast<long long>(randlist_answer_second(a, i));
-			x.seconds = randlist_answer_seconds(a, i);
-		}
-		if (const char *batch = randlist_answer_batch(a, i))
-			x.batch = batch;
-		if (const char *made = MADE[randlist_answer_made(a, i)])
-			x.made = made;
-		for (std::size_t k = 0; k < randlist_answer_suggestions(a, i); k++)
-			x.suggest.push_back(randlist_answer_suggestion(a, i, k));
-		for (std::size_t k = 0; k < randlist_answer_places(a, i); k++)
-			x.places.emplace_back(randlist_answer_place_seed(a, i, k), randlist_answer_place_entry(a, i, k));
-		out.push_back(std::move(x));
-	}
-	randlist_answers_free(a);
+	check(self->f, result);
 	return out;
+}
+
+std::size_t index(const answers &self, long long i)
+{
+	auto n = static_cast<long long>(randlist_answers_count(self.a));
+	if (i < 0)
+		i += n;
+	if (i < 0 || i >= n)
+		throw py::index_error("answer index out of range");
+	return static_cast<std::size_t>(i);
 }
 
 }
@@ -173,6 +202,23 @@ PYBIND11_MODULE(randlist, m)
 		.def_readonly("suggest", &answer::suggest, "The codes a slip away from it.")
 		.def_readonly("places", &answer::places, "Every (seed, entry) that holds it, its own first.")
 		.def("__repr__", [](const answer &a) { return "<randlist.Answer " + a.code + " " + a.status + ">"; });
+	auto sequence = py::class_<answers>(m, "Answers",
+		"A search's answers, a sequence of Answer in the codes' order, each made when it is read.")
+		.def("__len__", [](const answers &self) { return randlist_answers_count(self.a); })
+		.def("__getitem__", [](const answers &self, long long i) { return answer_at(self.a, index(self, i)); })
+		.def("__getitem__", [](const answers &self, const py::slice &at) {
+			std::size_t start, stop, step, n;
+			if (!at.compute(randlist_answers_count(self.a), &start, &stop, &step, &n))
+				throw py::error_already_set();
+			std::vector<answer> out;
+			for (std::size_t k = 0; k < n; k++, start += step)
+				out.push_back(answer_at(self.a, start));
+			return out;
+		})
+		.def("__repr__", [](const answers &self) {
+			return "<randlist.Answers of " + std::to_string(randlist_answers_count(self.a)) + ">";
+		});
+	py::module_::import("collections.abc").attr("Sequence").attr("register")(sequence);
 	py::class_<finder>(m, "Finder",
 		"A finder of the shop's batches and a window of seconds, used from one thread at a time.")
 		.def(py::init(&make), py::arg("batches") = std::vector<batch_arg>{}, py::arg("after") = py::none(),
@@ -181,7 +227,7 @@ PYBIND11_MODULE(randlist, m)
 			"batches: paths of files randlist wrote (their times giving their seconds), or (name, bytes) or "
 			"(name, bytes, second); after and before: the window's seconds (the latest at or before before alone "
 			"where after is None; now where before is None); local_clock and local_times as randlist-find's -L and -z.")
-		.def("find", &find, py::arg("codes"), "An Answer for each of the codes, in order.")
-		.def("check", [](finder *self, const std::string &code) { return find(self, {code})[0]; }, py::arg("code"),
-			"The Answer for one code.");
+		.def("find", &find, py::arg("codes"), "Answers: an Answer for each of the codes, in order.")
+		.def("check", [](finder *self, const py::str &code) { return answer_at(find(self, py::make_tuple(code))->a, 0); },
+			py::arg("code"), "The Answer for one code.");
 }

@@ -1,5 +1,5 @@
 """The lists that randlist writes, and where a code of them comes from."""
-from typing import List, Optional, Sequence, Tuple, Union
+from typing import List, Optional, Sequence, Tuple, Union, overload
 
 def list_of(second: int, local_clock: bool = False) -> str:
     """The list that the clock second (Unix seconds) makes, as randlist
@@ -18,6 +18,15 @@ class Answer:
     suggest: List[str]
     places: List[Tuple[int, int]]
 
+class Answers(Sequence[Answer]):
+    """A search's answers, a sequence of Answer in the codes' order, each
+    made when it is read."""
+    def __len__(self) -> int: ...
+    @overload
+    def __getitem__(self, i: int) -> Answer: ...
+    @overload
+    def __getitem__(self, i: slice) -> List[Answer]: ...
+
 Batch = Union[str, Tuple[str, bytes], Tuple[str, bytes, int]]
 
 class Finder:
@@ -25,7 +34,7 @@ class Finder:
     one thread at a time."""
     def __init__(self, batches: Sequence[Batch] = ..., after: Optional[int] = None, before: Optional[int] = None,
                  local_clock: bool = False, local_times: bool = False, threads: int = 1) -> None: ...
-    def find(self, codes: Sequence[str]) -> List[Answer]:
-        """An Answer for each of the codes, in order."""
+    def find(self, codes: Sequence[str]) -> Answers:
+        """Answers: an Answer for each of the codes, in order."""
     def check(self, code: str) -> Answer:
         """The Answer for one code."""

@@ -165,13 +165,13 @@ args_status option(parse *p, const option_spec &o, const char *arg)
 		return a->format != nullptr ? ARGS_OK :
 			fail(p, ARGS_USAGE, std::string("invalid format '") + arg + "': expected " + args_formats());
 	case 'f':
-		a->sources.push_back({arg, true});
+		a->sources.push_back({arg, true, false});
 		return ARGS_OK;
 	case 'r':
 		a->batches.push_back(arg);
 		return ARGS_OK;
 	case 'p':
-		a->earlier.push_back({arg, true});
+		a->earlier.push_back({arg, true, false});
 		return ARGS_OK;
 	case 'h':
 		return ARGS_HELP;
@@ -269,7 +269,7 @@ args_status args_parse(int argc, char **argv, args *a, std::string *why)
 		else
 #endif
 		if (!options || w[0] != '-' || w[1] == '\0')
-			a->sources.push_back({w, std::strcmp(w, "-") == 0});
+			a->sources.push_back({w, std::strcmp(w, "-") == 0, false});
 		else if (std::strcmp(w, "--") == 0)
 			options = false;
 		else if (std::strcmp(w, "--help") == 0 || std::strcmp(w, "--version") == 0)

@@ -311,6 +311,7 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 	for (const batch &b : one_a_list(read, copies))
 		if (!batch_add(set, b, why))
 			return false;
+	batch_sort(set);
 	return true;
 }
 
@@ -326,13 +327,43 @@ bool batch_add(batch_set *set, const batch &b, std::string *why)
 	}
 	own = static_cast<std::int32_t>(set->batches.size());
 	set->batches.push_back(b);
-	std::size_t from = set->keys.size();
 	std::uint32_t start = b.seed;
 	for (int k = 0; k < LINE_COUNT; k++, list_next_start_at(&start))
 		set->keys.push_back(code_at(start));
-	std::sort(set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
-	std::inplace_merge(set->keys.begin(), set->keys.begin() + static_cast<std::ptrdiff_t>(from), set->keys.end());
 	return true;
+}
+
+namespace {
+
+// Keys sorted by their bits, eleven at a time, least first: six passes
+// over them, where a comparing sort looks at each one once a halving.
+void sort_keys(std::uint64_t *keys, std::size_t n)
+{
+	constexpr int BITS = 11, PASSES = 6;
+	static_assert(BITS * PASSES >= 64 && PASSES % 2 == 0, "the passes cover a key and end in keys");
+	constexpr std::size_t DIGITS = std::size_t{1} << BITS;
+	std::vector<std::uint64_t> other(n);
+	std::uint64_t *from = keys, *to = other.data();
+	for (int pass = 0; pass < PASSES; pass++, std::swap(from, to)) {
+		std::size_t at[DIGITS] = {};
+		int shift = pass * BITS;
+		for (std::size_t i = 0; i < n; i++)
+			at[(from[i] >> shift) & (DIGITS - 1)]++;
+		for (std::size_t d = 0, sum = 0; d < DIGITS; d++)
+			sum += std::exchange(at[d], sum);
+		for (std::size_t i = 0; i < n; i++)
+			to[at[(from[i] >> shift) & (DIGITS - 1)]++] = from[i];
+	}
+}
+
+}
+
+void batch_sort(batch_set *set)
+{
+	auto from = set->keys.begin() + static_cast<std::ptrdiff_t>(set->sorted);
+	sort_keys(set->keys.data() + set->sorted, set->keys.size() - set->sorted);
+	std::inplace_merge(set->keys.begin(), from, set->keys.end());
+	set->sorted = set->keys.size();
 }
 
 bool batch_has_prefix(const batch_set &set, std::uint64_t low, std::size_t symbols)

@@ -33,7 +33,8 @@ constexpr std::int32_t BATCH_NONE = -1;
 struct batch_set {
 	std::vector<batch> batches;
 	std::vector<std::int32_t> of_seed; // each seed's batch, or BATCH_NONE; empty without batches
-	std::vector<std::uint64_t> keys;   // every batch's codes, sorted
+	std::vector<std::uint64_t> keys;   // every batch's codes, sorted after batch_sort
+	std::size_t sorted = 0;            // how many of keys are in order
 };
 
 // Reads the files that names match (a * or ? expanded here, on every
@@ -65,7 +66,13 @@ std::size_t batch_guessed(const batch_set &set);
 bool batch_has_prefix(const batch_set &set, std::uint64_t low, std::size_t symbols);
 
 // Adds b to *set; false, with *why, where it is the same list as one there.
+// Its codes are out of order until batch_sort, so that adding many
+// batches sorts their codes once.
 bool batch_add(batch_set *set, const batch &b, std::string *why);
+
+// Puts the codes of the batches added since the last call in order among
+// the others; before any look-up.
+void batch_sort(batch_set *set);
 
 // The batch of a seed, or null.
 inline const batch *batch_at(const batch_set &set, std::uint16_t seed)

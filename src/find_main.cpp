@@ -85,7 +85,7 @@ std::vector<read_source> expanded(const std::vector<read_source> &sources)
 			out.push_back(s);
 		for (std::string &name : found) {
 			names.push_back(std::move(name));
-			out.push_back({names.back().c_str(), true});
+			out.push_back({names.back().c_str(), true, false});
 		}
 	}
 	return out;
@@ -217,7 +217,7 @@ int search()
 		// (but a line at a time, as typed).
 		if (platform_stdin_is_terminal() && !given.lines)
 			usage_error("no codes given");
-		sources.push_back({"-", true});
+		sources.push_back({"-", true, false});
 	}
 	// Redeemed before, so read first.
 	std::vector<read_source> earlier = expanded(given.earlier);

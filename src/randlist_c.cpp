@@ -2,6 +2,8 @@
 // batches, and each search's answers as fields, on the finder's steps.
 #include "randlist.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -14,6 +16,7 @@
 #include "diag.h"
 #include "finder.h"
 #include "list.h"
+#include "pool.h"
 #include "shape.h"
 #include "zone.h"
 
@@ -32,15 +35,17 @@ struct randlist_finder {
 
 namespace {
 
+// An answer, its places and second kept by the search's key and the
+// window's index, read from the answers' own copies of them: a
+// million answers with no allocation for most.
+constexpr std::uint32_t NO_KEY = UINT32_MAX;
 struct answer {
-	int status, made;
-	std::string code, batch, second_text;
-	unsigned seed, entry;
-	double second;
-	unsigned long seconds;
-	bool has_batch;
+	std::string code;
 	std::vector<std::string> suggest;
-	std::vector<find_place> places;
+	std::uint32_t key;          // the search's, where found; else NO_KEY
+	std::uint32_t second, seconds;
+	std::int32_t batch;         // its index, or BATCH_NONE
+	std::uint8_t status, made;
 };
 
 // The whole seconds that a double holds, within the years a time may be.
@@ -70,6 +75,8 @@ answer answer_of(const finder_search &s, const report_input &in, const report_ke
 	std::size_t code)
 {
 	answer out{};
+	out.key = NO_KEY;
+	out.batch = BATCH_NONE;
 	std::size_t symbols = 0;
 	if (row.status == READ_INCOMPLETE) {
 		const char *t = row.text.data();
@@ -80,34 +87,60 @@ answer answer_of(const finder_search &s, const report_input &in, const report_ke
 	}
 	report_answer a = report_answer_of(in, s.places, by_key, s.kept.when,
 		{row.status, row.key, symbols, code, &row.text});
-	out.status = static_cast<int>(a.status);
+	out.status = static_cast<std::uint8_t>(a.status);
 	out.code = row.status == READ_CODE ? text_of(row.key) : row.text;
 	for (std::uint64_t k : a.suggest)
 		out.suggest.push_back(text_of(k));
 	if (a.place == nullptr)
 		return out;
-	out.seed = a.place->seed;
-	out.entry = a.place->entry;
-	out.second_text = window_text(s.kept.when, a.second);
-	std::int64_t t = 0;
-	timestamp_parse(out.second_text.c_str(), &t);
-	out.second = static_cast<double>(t);
+	out.key = (*in.of_read)[code];
+	out.second = a.second;
 	out.seconds = a.seconds;
-	out.has_batch = a.own != nullptr;
 	if (a.own != nullptr) {
-		out.batch = a.own->name;
-		out.made = 1 + static_cast<int>(a.own->made);
+		out.batch = static_cast<std::int32_t>(a.own - in.batches->batches.data());
+		out.made = static_cast<std::uint8_t>(1 + static_cast<int>(a.own->made));
 	}
-	out.places.push_back(*a.place);
-	for (const find_place *o : a.others)
-		out.places.push_back(*o);
 	return out;
+}
+
+// Each row's answer, shares of the rows on threads of their own.
+void answers_of(const finder_search &s, const report_input &in, const report_key_places &by_key, int threads,
+	std::vector<answer> *out)
+{
+	// A share takes about as long as waking a thread, at the least.
+	constexpr std::size_t SHARE_MIN = 4096;
+	const std::vector<read_row> &rows = s.input.rows;
+	std::size_t parts = pool_parts(rows.size(), threads, SHARE_MIN);
+	std::vector<std::size_t> first_code(parts, 0);
+	for (std::size_t k = 1; k < parts; k++)
+		first_code[k] = first_code[k - 1] + static_cast<std::size_t>(std::count_if(rows.begin() +
+			static_cast<std::ptrdiff_t>(pool_share(rows.size(), k - 1, parts)), rows.begin() +
+			static_cast<std::ptrdiff_t>(pool_share(rows.size(), k, parts)),
+			[](const read_row &row) { return row.status == READ_CODE; }));
+	out->resize(rows.size());
+	std::atomic<bool> short_of_memory{false};
+	pool_ranges(rows.size(), parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
+		try {
+			for (std::size_t i = begin, code = first_code[k]; i < end; i++) {
+				(*out)[i] = answer_of(s, in, by_key, rows[i], code);
+				code += rows[i].status == READ_CODE;
+			}
+		} catch (const std::bad_alloc &) {
+			short_of_memory = true;
+		}
+	});
+	if (short_of_memory)
+		throw std::bad_alloc();
 }
 
 }
 
 struct randlist_answers {
 	std::vector<answer> of;
+	std::vector<find_place> places;
+	report_key_places by_key;
+	window_seconds when;
+	std::vector<std::string> batches; // the names, as the finder's may grow after
 };
 
 extern "C" {
@@ -233,11 +266,14 @@ int randlist_finder_find(randlist_finder *f, const char *const *codes, std::size
 	*answers = nullptr;
 	try {
 		std::vector<read_source> sources;
+		sources.reserve(n);
 		for (std::size_t i = 0; i < n; i++) {
 			if (codes[i] == nullptr)
 				return failed(f, RANDLIST_ERROR_ARGUMENT, "code " + std::to_string(i) + " is null");
-			sources.push_back({codes[i], false});
+			sources.push_back({codes[i], false, true});
 		}
+		if (f->batches.sorted != f->batches.keys.size())
+			batch_sort(&f->batches);
 		std::int64_t before = f->has_before ? f->before : static_cast<std::int64_t>(std::time(nullptr));
 		finder_request r{sources, 0, nullptr, nullptr, 0, &f->batches,
 			{f->has_after, f->after, before, f->local_clock, f->local_clock || f->local_times}, f->threads,
@@ -248,11 +284,14 @@ int randlist_finder_find(randlist_finder *f, const char *const *codes, std::size
 		report_input in = finder_input(s);
 		report_key_places by_key = report_by_key(s.places, s.keys.keys.size());
 		auto *out = new randlist_answers;
-		std::size_t code = 0;
-		for (const read_row &row : s.input.rows) {
-			out->of.push_back(answer_of(s, in, by_key, row, code));
-			code += row.status == READ_CODE;
-		}
+		answers_of(s, in, by_key, f->threads, &out->of);
+		out->places = std::move(s.places);
+		out->by_key = std::move(by_key);
+		out->when = std::move(s.kept.when);
+		out->batches.resize(f->batches.batches.size());
+		for (const answer &x : out->of)
+			if (x.batch != BATCH_NONE && out->batches[static_cast<std::size_t>(x.batch)].empty())
+				out->batches[static_cast<std::size_t>(x.batch)] = f->batches.batches[static_cast<std::size_t>(x.batch)].name;
 		*answers = out;
 	} catch (const std::bad_alloc &) {
 		return failed(f, RANDLIST_ERROR_MEMORY, "out of memory");
@@ -280,8 +319,18 @@ namespace {
 // The i-th answer, or one of nothing found for an index past the end.
 const answer &nth(const randlist_answers *a, std::size_t i)
 {
-	static const answer NONE{RANDLIST_NOT_FOUND, RANDLIST_MADE_NONE, {}, {}, {}, 0, 0, 0, 0, false, {}, {}};
+	static const answer NONE{{}, {}, NO_KEY, 0, 0, BATCH_NONE, RANDLIST_NOT_FOUND, RANDLIST_MADE_NONE};
 	return a != nullptr && i < a->of.size() ? a->of[i] : NONE;
+}
+
+// The k-th place of the i-th answer, or null.
+const find_place *place(const randlist_answers *a, std::size_t i, std::size_t k)
+{
+	const answer &x = nth(a, i);
+	if (x.key == NO_KEY)
+		return nullptr;
+	std::size_t first = a->by_key.start[x.key], last = a->by_key.start[x.key + 1];
+	return k < last - first ? &a->places[a->by_key.by_key[first + k]] : nullptr;
 }
 
 }
@@ -300,22 +349,27 @@ const char *randlist_answer_code(const randlist_answers *a, std::size_t i)
 
 unsigned randlist_answer_seed(const randlist_answers *a, std::size_t i)
 {
-	return nth(a, i).seed;
+	const find_place *p = place(a, i, 0);
+	return p != nullptr ? p->seed : 0;
 }
 
 unsigned randlist_answer_entry(const randlist_answers *a, std::size_t i)
 {
-	return nth(a, i).entry;
+	const find_place *p = place(a, i, 0);
+	return p != nullptr ? p->entry : 0;
 }
 
 double randlist_answer_second(const randlist_answers *a, std::size_t i)
 {
-	return nth(a, i).second;
+	std::int64_t t = 0;
+	if (nth(a, i).key != NO_KEY)
+		timestamp_parse(window_text(a->when, nth(a, i).second), &t);
+	return static_cast<double>(t);
 }
 
 const char *randlist_answer_second_text(const randlist_answers *a, std::size_t i)
 {
-	return nth(a, i).second_text.c_str();
+	return nth(a, i).key != NO_KEY ? window_text(a->when, nth(a, i).second) : "";
 }
 
 unsigned long randlist_answer_seconds(const randlist_answers *a, std::size_t i)
@@ -325,7 +379,8 @@ unsigned long randlist_answer_seconds(const randlist_answers *a, std::size_t i)
 
 const char *randlist_answer_batch(const randlist_answers *a, std::size_t i)
 {
-	return nth(a, i).has_batch ? nth(a, i).batch.c_str() : nullptr;
+	std::int32_t b = nth(a, i).batch;
+	return b != BATCH_NONE ? a->batches[static_cast<std::size_t>(b)].c_str() : nullptr;
 }
 
 int randlist_answer_made(const randlist_answers *a, std::size_t i)
@@ -346,19 +401,20 @@ const char *randlist_answer_suggestion(const randlist_answers *a, std::size_t i,
 
 std::size_t randlist_answer_places(const randlist_answers *a, std::size_t i)
 {
-	return nth(a, i).places.size();
+	const answer &x = nth(a, i);
+	return x.key != NO_KEY ? a->by_key.start[x.key + 1] - a->by_key.start[x.key] : 0;
 }
 
 unsigned randlist_answer_place_seed(const randlist_answers *a, std::size_t i, std::size_t k)
 {
-	const answer &x = nth(a, i);
-	return k < x.places.size() ? x.places[k].seed : 0;
+	const find_place *p = place(a, i, k);
+	return p != nullptr ? p->seed : 0;
 }
 
 unsigned randlist_answer_place_entry(const randlist_answers *a, std::size_t i, std::size_t k)
 {
-	const answer &x = nth(a, i);
-	return k < x.places.size() ? x.places[k].entry : 0;
+	const find_place *p = place(a, i, k);
+	return p != nullptr ? p->entry : 0;
 }
 
 }

@@ -253,25 +253,31 @@ void join(std::vector<piece> *pieces, const read_source &source, std::uint32_t i
 	}
 }
 
+// An operand, read in *p, which is emptied first: one piece for all of
+// them, as a caller's million codes would otherwise each make their own.
 void read_operand(const std::vector<read_source> &sources, std::uint32_t source, std::size_t number,
-	read_options options, read_result *r)
+	read_options options, piece *p, read_result *r)
 {
-	const char *arg = sources[source].arg;
-	piece p{};
+	const read_source &from = sources[source];
+	p->keys.clear();
+	p->at.clear();
+	p->problems.clear();
+	p->rows.clear();
+	p->meant = 0;
 	std::uint64_t key;
 	std::size_t symbols = 0;
-	take(&p, 0, arg, std::strlen(arg), false, options.rows, &key, &symbols);
-	if (!p.keys.empty())
+	take(p, 0, from.arg, std::strlen(from.arg), from.cell, options.rows, &key, &symbols);
+	if (!p->keys.empty())
 		r->at.push_back({r->keys.size(), source, number});
-	r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
-	r->meant += p.meant;
-	for (piece_problem &problem : p.problems)
-		r->problems.push_back({problem.kind, sources[source], 0, 0, std::move(problem.echo)});
+	r->keys.insert(r->keys.end(), p->keys.begin(), p->keys.end());
+	r->meant += p->meant;
+	for (piece_problem &problem : p->problems)
+		r->problems.push_back({problem.kind, from, 0, 0, std::move(problem.echo)});
 	std::int64_t t;
-	if (!p.problems.empty() && platform_file_time(arg, &t))
-		r->problems.push_back({PROBLEM_HINT, sources[source], 0, 0,
-			std::string(arg) + ": a file? each file needs its own -f (or -r)"});
-	for (read_row &row : p.rows) {
+	if (!p->problems.empty() && !from.cell && platform_file_time(from.arg, &t))
+		r->problems.push_back({PROBLEM_HINT, from, 0, 0,
+			std::string(from.arg) + ": a file? each file needs its own -f (or -r)"});
+	for (read_row &row : p->rows) {
 		row.source = source;
 		row.row = number;
 		r->rows.push_back(std::move(row));
@@ -372,6 +378,14 @@ read_result read_codes(const std::vector<read_source> &sources, read_options opt
 {
 	read_result r{};
 	std::size_t operands = 0;
+	piece operand{};
+	// A caller's million codes each a source: their room taken once.
+	auto given = static_cast<std::size_t>(std::count_if(sources.begin(), sources.end(),
+		[](const read_source &s) { return !s.file; }));
+	r.keys.reserve(given);
+	r.at.reserve(given);
+	if (options.rows)
+		r.rows.reserve(given);
 	for (std::uint32_t i = 0; i < sources.size(); i++) {
 		if (i < options.earlier) {
 			read_earlier(sources, i, options, &r);
@@ -380,7 +394,7 @@ read_result read_codes(const std::vector<read_source> &sources, read_options opt
 		if (sources[i].file)
 			read_file(sources, i, options, &r);
 		else
-			read_operand(sources, i, ++operands, options, &r);
+			read_operand(sources, i, ++operands, options, &operand, &r);
 	}
 	return r;
 }

@@ -12,10 +12,12 @@
 #include "sheet.h"
 
 // Where codes come from: a code, or a file of them ("-" for standard
-// input) where file is set; read in the order given.
+// input) where file is set; read in the order given. A code taken as a
+// cell (a caller's of the library) is one row whatever it holds: a blank
+// one empty, a list's count line a code's first symbols.
 struct read_source {
 	const char *arg;
-	bool file;
+	bool file, cell;
 };
 
 struct read_options {

@@ -186,7 +186,7 @@ int web_read(const char *text, int size, const char *name, const char *column, i
 	search_column = column;
 	search_text.assign(text, static_cast<std::size_t>(size));
 	bool csv = *column != '\0';
-	request = {{{search_name.c_str(), true}}, 0, &search_text, csv ? search_column.c_str() : nullptr,
+	request = {{{search_name.c_str(), true, false}}, 0, &search_text, csv ? search_column.c_str() : nullptr,
 		csv ? static_cast<char>(separator) : '\0', &batches, {}, 1, finder_format_named("csv"), nullptr, false, put_answer, nullptr};
 	if (!finder_read(request, &search))
 		return -1;
@@ -291,6 +291,7 @@ const char *web_batch(const char *bytes, int size, const char *name, double mtim
 		    timed ? static_cast<std::int64_t>(std::floor(mtime)) : 0, false, nullptr, &b, &answer))
 		return answer.c_str();
 	batch_add(&batches, b, &answer);
+	batch_sort(&batches);
 	return answer.c_str();
 }
 

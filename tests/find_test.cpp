@@ -696,6 +696,7 @@ TEST(Find, OffersEveryOneSymbolSlipWithinTheBatches)
 	std::string why;
 	for (std::uint16_t seed : {0, 1, 12345, 65535})
 		ASSERT_TRUE(batch_add(&batches, {"b" + std::to_string(seed), seed, BATCH_WINDOW, 0}, &why));
+	batch_sort(&batches);
 	slips_index index;
 	slips_index_make(batches, 3, &index);
 	std::vector<std::string> codes;

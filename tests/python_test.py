@@ -1,5 +1,7 @@
 """The Python module as installed (library_test.py runs pytest on it):
 its answers against the generator's formula, its errors as exceptions."""
+import collections.abc
+import gc
 import os
 import sys
 
@@ -43,6 +45,37 @@ def test_batches_of_every_kind_and_their_slips(tmp_path):
     assert (c.status, c.suggest, d.status, d.suggest) == ("incomplete", [code], "invalid", [code])
     other = finder.check(e2e.formula_list(12345)[0].decode())
     assert (other.status, other.batch, other.made) == ("other list", None, None)
+
+
+def test_every_code_given_has_its_answer_in_order():
+    # A blank and a list's count and "# made" lines are what a caller gave, as any other text.
+    code = e2e.formula_list(0)[0].decode()
+    texts = ["", "   ", "500", "# made 1970-01-01T00:00:00Z", code, "AB/12"]
+    answers = randlist.Finder(before=0).find(texts)
+    assert [(a.code, a.status) for a in answers] == [
+        ("", "empty"), ("   ", "empty"), ("500", "incomplete"), (texts[3], "invalid"), (code, "found"),
+        ("AB/12", "invalid")]
+    assert randlist.Finder(before=0).check("").status == "empty"
+
+
+def test_answers_are_a_sequence_that_outlives_its_finder():
+    codes = [e2e.formula_list(seed)[0].decode() for seed in (0, 1, 2)]
+    finder = randlist.Finder(batches=[("b0.txt", randlist.list_of(0).encode(), 0)], before=2)
+    answers = finder.find(codes)
+    del finder
+    gc.collect()
+    assert isinstance(answers, collections.abc.Sequence) and len(answers) == 3
+    assert [(a.code, a.seed, a.batch) for a in answers] == [(codes[0], 0, "b0.txt"), (codes[1], 1, None),
+                                                           (codes[2], 2, None)]
+    assert (answers[-1].code, [a.code for a in answers[::2]]) == (codes[2], [codes[0], codes[2]])
+    with pytest.raises(IndexError):
+        answers[3]
+
+
+@pytest.mark.parametrize("codes", ["ABCDEFGHIJKL", [42], [b"ABCDEFGHIJKL"]])
+def test_codes_that_are_no_sequence_of_str_are_a_type_error(codes):
+    with pytest.raises(TypeError):
+        randlist.Finder().find(codes)
 
 
 @pytest.mark.parametrize("make", [

@@ -109,7 +109,7 @@ TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
 		}
 		text += "\"a note, \"\"quoted\"\"\nover two lines\"," + code + "\r\n";
 	}
-	std::vector<read_source> sources = {{"notes.csv", true}};
+	std::vector<read_source> sources = {{"notes.csv", true, false}};
 	for (int threads : {1, 8}) {
 		SCOPED_TRACE(threads);
 		read_result r{};

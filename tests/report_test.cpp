@@ -45,7 +45,7 @@ TEST(Report, RowsPastFourBillion)
 	find_all(find_solve, keys.keys, 1, &places);
 	window_seconds when = window_keep_places(&places, {false, 0, 0, false, false}, 1);
 	written.clear();
-	std::vector<read_source> sources = {{"big.txt", true}};
+	std::vector<read_source> sources = {{"big.txt", true, false}};
 	std::vector<slip> slips;
 	batch_set batches;
 	report_counts n = report_rows({&r, &sources, &keys, &of_read, &slips, &batches, nullptr, nullptr, ',', false}, places, when, false, true, 1, keep);
@@ -110,7 +110,7 @@ TEST(Finder, AnswersThroughTheSinksAlone)
 	for (const auto &c : cases) {
 		written.clear();
 		said.clear();
-		finder_request r{{{"2FYPZPDTACLK", false}, {"AB/12", false}, {"ZZZZZZZZZZZ0", false}}, 0, nullptr, nullptr, 0,
+		finder_request r{{{"2FYPZPDTACLK", false, false}, {"AB/12", false, false}, {"ZZZZZZZZZZZ0", false, false}}, 0, nullptr, nullptr, 0,
 			nullptr, {false, 0, 0, false, false}, 2, finder_format_named(c.format), nullptr, false, keep, keep_said};
 		finder_outcome o = finder_run(r);
 		EXPECT_EQ(written, c.out) << c.format;
