@@ -5,10 +5,13 @@ add_library(librandlist SHARED src/randlist_c.cpp)
 set_target_properties(librandlist PROPERTIES OUTPUT_NAME randlist EXPORT_NAME randlist VERSION ${PROJECT_VERSION}.0
   SOVERSION 1 CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 set_target_properties(randlist_core randlist_find_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
-# The archive's objects hold code as well as what the optimiser links across
-# files, so that any linker can use them.
+# Objects compiled for the optimiser that links across files hold their
+# code as well (fat), which the archive keeps alone: any linker can use
+# it, and the optimiser's part holds the checkout's path, which would make
+# two builds' archives differ.
 if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(randlist_find_objects PRIVATE -ffat-lto-objects)
+  set(RANDLIST_FAT ON)
 endif()
 target_include_directories(librandlist PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
@@ -41,8 +44,10 @@ set_target_properties(librandlist_static PROPERTIES OUTPUT_NAME randlist EXPORT_
 target_include_directories(librandlist_static PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}> PRIVATE src)
 target_compile_features(librandlist_static PRIVATE cxx_std_17)
-if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(RANDLIST_FAT)
   target_compile_options(librandlist_static PRIVATE -ffat-lto-objects)
+  add_custom_command(TARGET librandlist_static POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --wildcard --remove-section=.gnu.lto_* $<TARGET_FILE:librandlist_static> VERBATIM)
 endif()
 target_compile_definitions(librandlist_static INTERFACE RANDLIST_STATIC)
 target_link_libraries(librandlist_static PRIVATE $<BUILD_INTERFACE:randlist_warnings>)
@@ -84,7 +89,9 @@ if(Python3_Development.Module_FOUND)
 endif()
 if(pybind11_FOUND AND Python3_Development.Module_FOUND)
   pybind11_add_module(randlist_python python/randlist.cpp)
-  set_target_properties(randlist_python PROPERTIES OUTPUT_NAME randlist)
+  # The build tree's library found beside the module, by a path that is
+  # the same in every checkout, so that two builds give the same module.
+  set_target_properties(randlist_python PROPERTIES OUTPUT_NAME randlist BUILD_RPATH_USE_ORIGIN ON)
   target_compile_features(randlist_python PRIVATE cxx_std_17)
   target_link_libraries(randlist_python PRIVATE librandlist randlist_warnings)
   set(RANDLIST_PYTHON_DIR lib/python3/dist-packages CACHE STRING "Where the Python module goes, under the prefix")
