@@ -1,7 +1,10 @@
 #include "read.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <iterator>
+#include <new>
 #include <cstring>
 #include <utility>
 
@@ -309,6 +312,44 @@ void read_earlier(const std::vector<read_source> &sources, std::uint32_t source,
 	r->meant = 0;
 }
 
+// The cells from sources[first] to sources[last - 1], in shares on
+// threads of their own, joined in order: a caller's million codes.
+void read_cells(const std::vector<read_source> &sources, std::uint32_t first, std::uint32_t last,
+	std::size_t number, read_options options, read_result *r)
+{
+	// A share takes about as long as waking a thread, at the least.
+	constexpr std::size_t SHARE_MIN = 8192;
+	std::size_t n = last - first, parts = pool_parts(n, options.threads, SHARE_MIN);
+	std::vector<read_result> shares(parts);
+	std::atomic<bool> short_of_memory{false};
+	pool_ranges(n, parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
+		try {
+			piece p{};
+			read_result &share = shares[k];
+			share.keys.reserve(end - begin);
+			if (options.rows)
+				share.rows.reserve(end - begin);
+			for (std::size_t i = begin; i < end; i++)
+				read_operand(sources, static_cast<std::uint32_t>(first + i), number + i, options, &p, &share);
+		} catch (const std::bad_alloc &) {
+			short_of_memory = true;
+		}
+	});
+	if (short_of_memory)
+		throw std::bad_alloc();
+	for (read_result &share : shares) {
+		for (read_at &at : share.at) {
+			at.code += r->keys.size();
+			r->at.push_back(at);
+		}
+		r->keys.insert(r->keys.end(), share.keys.begin(), share.keys.end());
+		r->meant += share.meant;
+		std::move(share.problems.begin(), share.problems.end(), std::back_inserter(r->problems));
+		std::move(share.rows.begin(), share.rows.end(), std::back_inserter(r->rows));
+		std::vector<read_row>().swap(share.rows);
+	}
+}
+
 // Whether a column by number is one that no row reaches, as a name that
 // the header lacks is none.
 bool reached_none(const std::vector<piece> &pieces, const char *column)
@@ -391,10 +432,18 @@ read_result read_codes(const std::vector<read_source> &sources, read_options opt
 			read_earlier(sources, i, options, &r);
 			continue;
 		}
-		if (sources[i].file)
+		std::uint32_t cells = i;
+		while (cells < sources.size() && sources[cells].cell)
+			cells++;
+		if (cells > i) {
+			read_cells(sources, i, cells, operands + 1, options, &r);
+			operands += cells - i;
+			i = cells - 1;
+		} else if (sources[i].file) {
 			read_file(sources, i, options, &r);
-		else
+		} else {
 			read_operand(sources, i, ++operands, options, &operand, &r);
+		}
 	}
 	return r;
 }

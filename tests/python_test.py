@@ -72,6 +72,22 @@ def test_answers_are_a_sequence_that_outlives_its_finder():
         answers[3]
 
 
+def test_many_codes_on_threads_are_answered_each_in_its_place():
+    # Enough codes for the reading and the answers to be shared among threads,
+    # with texts that are no code among them, so that a share out of place shows.
+    codes, want = [], []
+    for seed in range(40):
+        for entry, code in enumerate(e2e.formula_list(seed), 1):
+            codes.append(code.decode().lower() if entry % 7 == 0 else code.decode())
+            want.append(("found", seed, entry))
+            if entry % 100 == 0:
+                codes += ["", "AB/12", code.decode()[:5]]
+                want += [("empty", None, None), ("invalid", None, None), ("incomplete", None, None)]
+    answers = randlist.Finder(after=0, before=39, threads=4).find(codes)
+    assert [(a.status, a.seed, a.entry) for a in answers] == want
+    assert [a.code for a in answers[::1001]] == [c.upper() if len(c) == 12 else c for c in codes[::1001]]
+
+
 @pytest.mark.parametrize("codes", ["ABCDEFGHIJKL", [42], [b"ABCDEFGHIJKL"]])
 def test_codes_that_are_no_sequence_of_str_are_a_type_error(codes):
     with pytest.raises(TypeError):
