@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	char separator = data[1] % 5 == 4 ? 0 : separators[data[1] % 5];
 	std::string column = data[0] & 0x80 ? "code" : std::to_string(data[0] % 4 + 1);
 	read_result r{};
-	read_text(text, {{"fuzz", true}}, 0, {2, column.c_str(), separator, true, true, 0}, &r);
+	read_text(text, {{"fuzz", true, false}}, 0, {2, column.c_str(), separator, true, true, 0}, &r);
 	// What is no text is the other target's.
 	if (!r.problems.empty() && r.problems[0].kind == PROBLEM_BINARY)
 		return 0;

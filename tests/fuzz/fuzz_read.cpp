@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
 	std::string text(reinterpret_cast<const char *>(data), size);
 	read_result r{};
-	read_text(text, {{"fuzz", true}}, 0, {2, nullptr, 0, false, false, 0}, &r);
+	read_text(text, {{"fuzz", true, false}}, 0, {2, nullptr, 0, false, false, 0}, &r);
 	// A hint, once, right after the first line that is no code; the model
 	// leaves what it says to the end-to-end tests.
 	auto hint = std::find_if(r.problems.begin(), r.problems.end(),
