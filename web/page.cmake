@@ -2,8 +2,9 @@ cmake_minimum_required(VERSION 3.20)
 # Writes OUT from the page's parts in DIR: page.html with page.css, the
 # page's scripts joined in order and worker.js in place of @STYLE@,
 # @PAGE@ and @WORKER@, the
-# worker holding the module's script (SCRIPT) and its bytes (WASM, in
-# base64) in place of @MODULE_JS@ and @WASM@.
+# worker holding the module's script (SCRIPT) and its bytes (WASM,
+# gzipped by GZIP, in base64: a page half the size) in place of
+# @MODULE_JS@ and @WASM@.
 file(READ ${DIR}/page.html page)
 file(READ ${DIR}/page.css style)
 # The page's scripts, each of one job, in the order they run.
@@ -14,9 +15,9 @@ foreach(part workers list picture answers files)
 endforeach()
 file(READ ${DIR}/worker.js worker)
 file(READ ${SCRIPT} module)
-execute_process(COMMAND base64 -w0 ${WASM} OUTPUT_VARIABLE wasm RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "base64 of ${WASM} failed")
+execute_process(COMMAND ${GZIP} -9n -c ${WASM} COMMAND base64 -w0 OUTPUT_VARIABLE wasm RESULTS_VARIABLE failed)
+if(NOT failed STREQUAL "0;0")
+  message(FATAL_ERROR "gzip and base64 of ${WASM} failed: ${failed}")
 endif()
 foreach(part script worker module)
   string(FIND "${${part}}" "</script" inside)

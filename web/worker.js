@@ -2,11 +2,18 @@
 // The page's worker: a module of its own, asked by messages, each with
 // its kind and an id that its answer carries back.
 
-// The module's bytes, handed to it so that it fetches nothing.
+// The module's bytes, gzipped, handed to it so that it fetches nothing.
 // Messages that come before the module is ready wait for it.
 var early = [], ready = false;
 var Module = {
-  wasmBinary: Uint8Array.from(atob("@WASM@"), function (c) { return c.charCodeAt(0); }),
+  instantiateWasm: function (imports, receive) {
+    var packed = Uint8Array.from(atob("@WASM@"), function (c) { return c.charCodeAt(0); });
+    new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer()
+      .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+      .then(function (made) { receive(made.instance, made.module); })
+      .catch(function (error) { postMessage({ failed: "the module would not start (" + error + ")" }); });
+    return {};
+  },
   onRuntimeInitialized: function () {
     ready = true;
     postMessage({ ready: true });
