@@ -57,7 +57,7 @@ def wait(driver, condition, what, seconds=30, shown=None):
         fail(f"waited {seconds} s for {what}" + (f"; shown: {shown(driver)!r}" if shown else ""))
 
 
-def make_list(driver, kind, value):
+def make_list(driver, kind, value, keep=False):
     driver.find_element(By.CSS_SELECTOR, f"input[name=when][value={kind}]").click()
     if kind != "now":
         field = driver.find_element(By.ID, "when-" + kind)
@@ -65,7 +65,16 @@ def make_list(driver, kind, value):
     driver.execute_script("document.getElementById('list-status').textContent = ''")
     driver.find_element(By.ID, "make").click()
     wait(driver, lambda d: d.find_element(By.ID, "list-status").text != "", f"the list of {kind} {value}")
-    return driver.find_element(By.ID, "list").get_property("value").encode()
+    listing = driver.find_element(By.ID, "list").get_property("value").encode()
+    if not keep and driver.find_element(By.ID, "list-status").text.startswith("The list of"):
+        forget_made(driver)
+    return listing
+
+
+def forget_made(driver):
+    """A list made is ours: forgotten, for the checks of lists alone."""
+    wait(driver, lambda d: d.find_elements(By.CSS_SELECTOR, "#ours li"), "the list made kept as ours")
+    forget_batches(driver)
 
 
 def answers(driver, cells=6):
@@ -129,6 +138,7 @@ def main(page):
             check_million(driver, d)
             check_large(driver, d)
             check_quiet(driver)
+            check_ours(driver, page)
         finally:
             driver.quit()
         check_berlin(page, d)
@@ -244,6 +254,7 @@ def check_choices(driver):
     wait(driver, lambda d: d.find_element(By.ID, "list-status").text != "", "the list of a typed second")
     if driver.find_element(By.ID, "list").get_property("value").encode() != formula_listing(1):
         fail("a second typed with 'now' chosen: not its list")
+    forget_made(driver)
     driver.execute_script("document.getElementById('from').value = '@10'; document.getElementById('to').value = '@0'")
     find_text(driver, "2FYPZPDTACLK\n")
     why = "The window's start is later than its end."
@@ -554,9 +565,7 @@ def check_batches(driver, d):
         fail(f"the shop's spreadsheet downloaded: {sheet[:200]!r}, states {states}")
     check_slip_buttons(driver, batches)
     # No batches again, for the checks after this.
-    driver.execute_script("var b = document.getElementById('batches'); b.value = '';"
-                          "b.dispatchEvent(new Event('change'));")
-    wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == "", "the batches forgotten")
+    forget_batches(driver)
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
     print("ok the shop's batches: each code's batch, another list's, slips, repeats; its spreadsheet back")
@@ -588,9 +597,9 @@ def choose_batches(driver, paths, status):
 
 
 def forget_batches(driver):
-    driver.execute_script("var b = document.getElementById('batches'); b.value = '';"
-                          "b.dispatchEvent(new Event('change'));")
-    wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == "", "the batches forgotten")
+    driver.find_element(By.ID, "forget-ours").click()
+    wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == "" and
+         not dr.find_elements(By.CSS_SELECTOR, "#ours li"), "the batches forgotten")
 
 
 def list_file(d, name, seed, second=None, codes=None):
@@ -631,6 +640,7 @@ def check_batches_kept(driver, d):
     if not driver.find_element(By.ID, "save-sheet").get_property("disabled"):
         fail("pasted codes: the sheet offered")
     # One file of the choice refused: none of it taken, here or in the workers.
+    forget_batches(driver)
     short = list_file(d, "short.txt", 2, codes=e2e.formula_list(2)[:499])
     choose_batches(driver, [a, short], "short.txt: 499 codes, where a list has 500.")
     find_text(driver, "2FYPZPDTACLK\n")
@@ -651,6 +661,52 @@ def check_batches_kept(driver, d):
     forget_batches(driver)
     driver.execute_script("document.getElementById('from').value = ''; document.getElementById('to').value = ''")
     print("ok batches by name, after Cancel, none of a refused choice, the answer again; a slip in a window")
+
+
+def check_ours(driver, page):
+    """A list made here is ours, by its download's name: a code of another
+    list is not one of ours, one of it is; kept after a reload, forgotten
+    by its button; where the browser keeps nothing, said once, and ours
+    for the visit alone."""
+    t = 1781870733
+    second = e2e.utc(t).decode()
+    name = "randlist-" + second.replace(":", "-") + ".txt"
+    shown = lambda dr: [li.text for li in dr.find_elements(By.CSS_SELECTOR, "#ours li")]  # noqa: E731
+    make_list(driver, "unix", str(t), keep=True)
+    wait(driver, lambda dr: shown(dr) == [f"{name}, dated {second} Forget"], "the list made kept as ours",
+         shown=shown)
+    open_page(driver, page)
+    if shown(driver) != [f"{name}, dated {second} Forget"] or \
+            driver.find_element(By.ID, "batches-status").text != f"1 batch: {name}.":
+        fail(f"our list after a reload: {shown(driver)}")
+    other, own = e2e.formula_list(12345)[0].decode(), e2e.formula_list(t % 65536)[4].decode()
+    find_text(driver, other + "\n" + own + "\n")
+    got = [(r[1], r[2], r[3], r[4], r[5], r[8]) for r in answers(driver, 9)]
+    if got[0][:2] != (other, "in a list that is not ours") or got[1] != (own, "found", str(t % 65536), "5", second,
+                                                                          name):
+        fail(f"a code of another list and one of ours: {got}")
+    driver.find_element(By.CSS_SELECTOR, "#ours button.forget").click()
+    wait(driver, lambda dr: shown(dr) == [] and dr.find_element(By.ID, "batches-status").text == "", "our list forgotten")
+    open_page(driver, page)
+    if shown(driver):
+        fail(f"a list forgotten, after a reload: {shown(driver)}")
+    blocked = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+      Object.defineProperty(window, 'localStorage', { get: function () {
+        throw new DOMException('blocked', 'SecurityError'); } });"""})
+    try:
+        open_page(driver, page)
+        said = driver.find_element(By.ID, "ours-status").text
+        make_list(driver, "unix", str(t), keep=True)
+        wait(driver, lambda dr: shown(dr) == [f"{name}, dated {second} Forget"], "a list ours without storage")
+        if said != "This browser keeps nothing for this page: our lists are forgotten when it closes." or \
+                driver.find_element(By.ID, "ours-status").text != said:
+            fail(f"storage blocked: {said!r}")
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", blocked)
+    open_page(driver, page)
+    if shown(driver) or driver.find_element(By.ID, "ours-status").text:
+        fail(f"storage again after it was blocked: {shown(driver)}")
+    print("ok a list made is ours: after a reload, another list's code not ours, forgotten; storage blocked said")
 
 
 def check_newer_answer(driver):

@@ -59,21 +59,18 @@ function listenForFiles() {
 }
 
 // The shop's batches: lists as randlist wrote them, one a file, their
-// times the files' own; held here alone, and sent with every search. A
-// choice with a file that is none takes none of its files.
+// times the files' own; held here (ours.js keeps them), and sent with
+// every search. A choice with a file that is none takes none of its files.
 var batches = [];
 $("batches").addEventListener("change", function () {
-  var files = Array.from($("batches").files).sort(function (x, y) { return x.name < y.name ? -1 : x.name > y.name; });
+  var files = Array.from($("batches").files);
+  if (!files.length)
+    return;
   Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (all) {
-    var chosen = files.map(function (f, i) {
+    addOurs(files.map(function (f, i) {
       return { name: f.name, bytes: all[i], mtime: Math.floor(f.lastModified / 1000) };
-    });
-    ask("batches", { batches: chosen }, function (r) {
-      batches = r.errors.length ? [] : chosen;
-      $("batches-status").textContent = r.errors.length ? r.errors.join("; ") + "." : !batches.length ? "" :
-        batches.length + (batches.length === 1 ? " batch: " : " batches: ") +
-        batches.map(function (b) { return b.name; }).join(", ") + ".";
-      if (last.name !== null && !r.errors.length)
+    }), function (errors) {
+      if (last.name !== null && !errors.length)
         find(last.name, last.bytes);
     });
   });

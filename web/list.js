@@ -31,8 +31,15 @@ function makeList(e) {
       shown = { second: t, list: a.list };
       $("list").value = a.list;
       $("list-status").textContent = "The list of " + utc(t) + " (seed " + (((t % 65536) + 65536) % 65536) + ").";
+      // A list made here is one of ours, named as its download is.
+      addOurs([{ name: listName(t, false), bytes: new TextEncoder().encode(a.list).buffer, mtime: t }],
+        function () {});
     });
   });
+}
+
+function listName(t, crlf) {
+  return "randlist-" + utc(t).replace(/:/g, "-") + (crlf ? "-crlf" : "") + ".txt";
 }
 
 function save(name, content) {
@@ -50,7 +57,7 @@ function saveList(crlf) {
     return;
   }
   ask("list", { second: shown.second, crlf: crlf }, function (a) {
-    save("randlist-" + utc(shown.second).replace(/:/g, "-") + (crlf ? "-crlf" : "") + ".txt", a.list);
+    save(listName(shown.second, crlf), a.list);
   });
 }
 

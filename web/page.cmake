@@ -9,7 +9,7 @@ file(READ ${DIR}/page.html page)
 file(READ ${DIR}/page.css style)
 # The page's scripts, each of one job, in the order they run.
 set(script "")
-foreach(part workers list picture answers files)
+foreach(part workers list picture answers files ours)
   file(READ ${DIR}/${part}.js text)
   string(APPEND script "${text}")
 endforeach()
