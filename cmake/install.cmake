@@ -48,7 +48,10 @@ if(RANDLIST_DOS OR WIN32)
     install(TARGETS randlist randlist-find RUNTIME DESTINATION .)
     derived(README.txt ${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt "${crlf}")
     derived(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE "${crlf}")
-    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+    # The page's QR code encoder's notice, beside the licence.
+    derived(QRCODE-LICENSE.txt ${PROJECT_SOURCE_DIR}/packaging/qrcode-generator.txt "${crlf}")
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
+      ${PROJECT_BINARY_DIR}/QRCODE-LICENSE.txt DESTINATION .)
     if(NOT RANDLIST_MANDOC)
       message(FATAL_ERROR "mandoc not found (Debian package mandoc): the zip's manuals need it")
     endif()
@@ -84,7 +87,11 @@ else()
   endforeach()
   derived(changelog.gz ${PROJECT_SOURCE_DIR}/packaging/changelog "${RANDLIST_GZIP} -9n < \"$0\" > \"$1\"")
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  # The licence, and the notice of the page's QR code encoder after it.
+  derived(copyright ${PROJECT_SOURCE_DIR}/LICENSE
+    "{ cat \"$0\"; echo; cat \"${PROJECT_SOURCE_DIR}/packaging/qrcode-generator.txt\"; } > \"$1\""
+    ${PROJECT_SOURCE_DIR}/packaging/qrcode-generator.txt)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
   web_page(${CMAKE_INSTALL_DATADIR}/randlist)
   set(CPACK_GENERATOR DEB)
   set(CPACK_STRIP_FILES ON)

@@ -139,6 +139,7 @@ def main(page):
             check_large(driver, d)
             check_quiet(driver)
             check_ours(driver, page)
+            check_tickets(driver, d)
         finally:
             driver.quit()
         check_berlin(page, d)
@@ -709,6 +710,81 @@ def check_ours(driver, page):
     print("ok a list made is ours: after a reload, another list's code not ours, forgotten; storage blocked said")
 
 
+def printed(driver, d, name):
+    """The print view as Chromium prints it, as a PDF file in d, and its pages."""
+    import base64
+    import subprocess
+    pdf = driver.execute_cdp_cmd("Page.printToPDF", {"printBackground": True, "preferCSSPageSize": True})
+    path = os.path.join(d, name + ".pdf")
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(pdf["data"]))
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    return path, int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+
+
+def tickets_of(d, sheets):
+    """Each ticket of the A4 sheets (PGM pictures at 150 dpi) as a picture
+    of its own, by the sheet's 4 by 10 grid inside its 10 mm margins: the
+    reader finds one QR code a picture, not 40 in a row."""
+    out = []
+    for name in sheets:
+        with open(os.path.join(d, name), "rb") as f:
+            magic, width, height, top, pixels = f.read().split(maxsplit=4)
+        width, height, mm = int(width), int(height), 150 / 25.4
+        for k in range(40):
+            x, y = round((10 + 47.5 * (k % 4)) * mm), round((10 + 27 * (k // 4)) * mm)
+            w, h = round(47.5 * mm), round(27 * mm)
+            cell = b"".join(pixels[(y + r) * width + x:(y + r) * width + x + w] for r in range(h))
+            path = os.path.join(d, "%s-%02d.pgm" % (name, k))
+            with open(path, "wb") as f:
+                f.write(b"P5 %d %d 255\n" % (w, h) + cell)
+            out.append(path)
+    return out
+
+
+def check_tickets(driver, d):
+    """Tickets printed from a list made: 13 sheets of 40 for its 500 codes,
+    each number beside its code (the number its entry), in A4 and Letter;
+    with QR codes, read back from the sheets as pictures, exactly the
+    list's codes; and the list as numbered lines. Nothing of the form."""
+    import re
+    import subprocess
+    t = 1781870733
+    codes = [c.decode() for c in e2e.formula_list(t % 65536)]
+    make_list(driver, "unix", str(t))
+    driver.find_element(By.ID, "print-tickets").click()
+    for paper, named in (("letter", "(letter)"), ("a4", "(A4)")):
+        driver.execute_script("var p = document.getElementById('paper'); p.value = arguments[0];"
+                              "p.dispatchEvent(new Event('change'))", paper)
+        path, pages = printed(driver, d, "tickets-" + paper)
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+        numbered = dict((int(n), c) for n, c in re.findall(r"\b(\d{1,3}) +([0-9A-Z]{12})\b", text))
+        size = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+        if pages != 13 or numbered != {n: c for n, c in enumerate(codes, 1)} or named not in size or \
+                "Make the list" in text or text.count("(seed %d), sheet" % (t % 65536)) != 13:
+            fail(f"tickets on {paper}: {pages} pages, {len(numbered)} numbered codes, {size!r}")
+    driver.find_element(By.ID, "with-qr").click()
+    path, pages = printed(driver, d, "tickets-qr")
+    subprocess.run(["pdftoppm", "-r", "150", "-gray", path, os.path.join(d, "sheet")], check=True)
+    sheets = sorted(f for f in os.listdir(d) if f.startswith("sheet") and f.endswith(".pgm"))
+    read = subprocess.run(["zbarimg", "--raw", "-q"] + tickets_of(d, sheets), capture_output=True,
+                          text=True).stdout.split()
+    if pages != 13 or sorted(read) != sorted(codes):
+        fail(f"QR codes: {pages} pages, {len(read)} read, {len(set(read) & set(codes))} of the list's")
+    driver.find_element(By.ID, "print-back").click()
+    driver.find_element(By.ID, "print-list").click()
+    path, pages = printed(driver, d, "list")
+    text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+    lines = dict((int(n), c) for n, c in re.findall(r"\b(\d{1,3})\. +([0-9A-Z]{12})\b", text))
+    if lines != {n: c for n, c in enumerate(codes, 1)}:
+        fail(f"the list printed: {len(lines)} numbered lines, on {pages} pages")
+    driver.find_element(By.ID, "print-back").click()
+    if not driver.find_element(By.ID, "make").is_displayed():
+        fail("the form after Back")
+    print("ok tickets: 13 sheets of 40 on A4 and Letter, each number beside its code, their QR codes read back;"
+          " the list as numbered lines")
+
+
 def check_newer_answer(driver):
     """An answer given while an older one's rows are still being drawn:
     the table holds the newer one's rows alone."""
@@ -821,7 +897,8 @@ def check_layout(driver, d):
           var r = head.getBoundingClientRect(), s = document.getElementById('find-status').getBoundingClientRect();
           return [document.documentElement.scrollWidth <= window.innerWidth,
             r.right <= window.innerWidth || box.scrollWidth > box.clientWidth,
-            s.top >= 0 && s.bottom <= window.innerHeight, s.top, s.bottom, window.innerHeight, window.scrollY];""")
+            // Scrolled by whole pixels, a box of fractional height may end a fraction below.
+            s.top >= 0 && s.bottom < window.innerHeight + 1, s.top, s.bottom, window.innerHeight, window.scrollY];""")
         if fits[:3] != [True, True, True]:
             fail(f"{size}: page within the screen, Second reachable, answer in view: {fits}")
         codes = driver.find_element(By.ID, "codes")
