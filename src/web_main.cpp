@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,11 +149,15 @@ const char *web_header(const char *text, int size)
 // The cells of the records in size bytes of the module's own CSV text,
 // as a JSON array of arrays of strings: the page reads the rows it shows
 // through the module's reader, as the command line reads a spreadsheet.
-const char *web_table(const char *text, int size)
+// The search's answer, where answer is set, is in the separator it was
+// asked for, after the byte-order mark its file had.
+const char *web_table(const char *text, int size, int answer)
 {
 	table = "[";
 	const char *at = text;
-	csv_text t{text + size, ',', nullptr};
+	csv_text t{text + size, answer && request.separator != 0 ? request.separator : ',', nullptr};
+	if (answer && size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+		at += 3;
 	std::vector<std::string> cells;
 	bool unclosed;
 	while (at < t.end) {

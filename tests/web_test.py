@@ -86,15 +86,17 @@ def answers(driver, cells=6):
                                             "return t.dataset.complete === 'yes' && t.tBodies.length === 1"),
          "every row of the table, and none of the last")
     # In one call: a call a cell takes a minute for a thousand rows.
-    head, rows = driver.execute_script("""
-      return [Array.from(document.querySelectorAll('#answers thead th'), function (th) { return th.innerText; }),
-        Array.from(document.querySelectorAll('#answers tbody tr'),
-          function (r) { return Array.from(r.cells, function (td) { return td.innerText; }); })];""")
+    head, rows, statuses = driver.execute_script("""
+      var rows = document.querySelectorAll('#answers tbody tr');
+      return [Array.from(document.querySelectorAll('#answers thead th'), function (th) { return th.textContent; }),
+        Array.from(rows, function (r) { return Array.from(r.cells, function (td) { return td.innerText; }); }),
+        Array.from(rows, function (r) { return r.dataset.status; })];""")
     # In this order, whatever the table's, which shows the cells that
     # matter first.
     order = [next(i for i, h in enumerate(head) if h.startswith(name)) for name in
-             ("Row", "Code", "Answer", "Seed", "Entry", "Second", "First read", "Did you mean", "Batch")]
-    return [tuple(r[i] for i in order[:cells]) for r in rows]
+             ("Row", "Code", "Answer", "List", "Ticket", "Second", "First read", "Did you mean", "Batch")]
+    # The answer by its status, which its words (check_words) say.
+    return [tuple(status if i == order[2] else r[i] for i in order[:cells]) for r, status in zip(rows, statuses)]
 
 
 def find_text(driver, text):
@@ -140,6 +142,8 @@ def main(page):
             check_quiet(driver)
             check_ours(driver, page)
             check_tickets(driver, d)
+            check_words(driver)
+            check_phone(driver)
         finally:
             driver.quit()
         check_berlin(page, d)
@@ -236,6 +240,15 @@ def check_local_times(driver):
         seed = local_second("Europe/Berlin", text) % 65536
         if make_list(driver, "local", text) != formula_listing(seed):
             fail(f"the local time {text} in Berlin: not the list of seed {seed}")
+        # Said back as typed, with the offset zoneinfo gives it.
+        import datetime
+        import zoneinfo
+        offset = datetime.datetime.fromtimestamp(local_second("Europe/Berlin", text),
+                                                 zoneinfo.ZoneInfo("Europe/Berlin")).strftime("%z")
+        offset = offset[:3] + ":" + offset[3:5] + (":" + offset[5:] if offset[5:] else "")
+        said = driver.find_element(By.ID, "list-status").text
+        if said != f"The list of {text}{offset} (seed {seed}).":
+            fail(f"the local time {text} in Berlin said back as {said!r}")
     make_list(driver, "local", "2026-03-29T02:30:00")
     if not driver.find_element(By.ID, "list-status").text.startswith("That is no date and time"):
         fail("2026-03-29T02:30:00 in Berlin, which the clock skips: " +
@@ -290,7 +303,7 @@ def check_workers(driver, page):
         if n > 1:
             want.append((str(n + 2), c.decode(), "found", "25844", str(n - 1), when[25844]))
     for n in range(len(codes) + 1, 1001):
-        want.append((str(n), "ZZZZ%08d" % (n - len(codes) - 1), "in no list", "", "", ""))
+        want.append((str(n), "ZZZZ%08d" % (n - len(codes) - 1), "not found", "", "", ""))
     want = want[:1000]
     for nowhere, way in ((3000, "solving"), (171000, "the pass")):
         text = "\n".join(c.decode() for c in codes + [b"ZZZZ%08d" % i for i in range(nowhere)])
@@ -313,7 +326,7 @@ def check_large(driver, d):
         f.write(b"".join(b"ZZZ%09d\n" % i for i in range(2000000)))
     find_file(driver, path)
     status = driver.find_element(By.ID, "find-status").text
-    if not status.startswith("two-million.txt: 0 found, 2000000 in no list, 0 not codes.") or not status.endswith(
+    if not status.startswith("two-million.txt: 0 found, 2000000 not ours, 0 not codes.") or not status.endswith(
             " The answer has 2000001 rows, more than the 1048576 rows a spreadsheet holds."):
         fail(f"two million codes: {status!r}")
     path = os.path.join(d, "lists.txt")
@@ -332,7 +345,7 @@ def check_large(driver, d):
     find_file(driver, path)
     status = driver.find_element(By.ID, "find-status").text
     found = status.split(": ", 1)[-1].split(" found")[0]
-    if not found.isdigit() or int(found) < 1500000 or ", 0 in no list, 0 not codes." not in status or \
+    if not found.isdigit() or int(found) < 1500000 or ", 0 not ours, 0 not codes." not in status or \
             "more than the 1048576 rows a spreadsheet holds." not in status:
         fail(f"3,000 lists: {status!r}")
     got = answers(driver)
@@ -375,8 +388,8 @@ def check_codes(driver, d):
     want = [("1", "2FYPZPDTACLK", "found", "0", "1", latest(0, now)),
             ("2", "Y61XK8TLPEEE", "found", "23912", "2", latest(23912, now)),
             ("2", "Y61XK8TLPEEE", "found", "25844", "1", latest(25844, now)),
-            ("3", "ZZZZZZZZZZZ0", "in no list", "", "", ""),
-            ("4", "AB/12", "no code", "", "", "")]
+            ("3", "ZZZZZZZZZZZ0", "not found", "", "", ""),
+            ("4", "AB/12", "invalid", "", "", "")]
     got = answers(driver)
     # The page may have read the clock a second later.
     later = [w[:5] + ((latest(int(w[3]), now + 1),) if w[3] else ("",)) for w in want]
@@ -488,6 +501,10 @@ def check_separator(driver, d, rows):
         if got != want or parsed != list(csv.reader(io.StringIO(rows.decode().replace("redeemed.csv", name),
                                                                  newline=""))):
             fail(f"the answers in '{separator}': downloaded {got[:300]!r}, expected {want[:300]!r}")
+        # The table read from the same answer: its rows' codes and statuses.
+        shown = [(r[0], r[1], r[2]) for r in answers(driver, 3)]
+        if shown != [(p[1], p[3] or (p[2] if p[4] == "invalid" else ""), p[4]) for p in parsed[1:]]:
+            fail(f"the table of the answers in '{separator}': {shown}")
     driver.execute_script("document.getElementById('separator').value = ''")
 
 
@@ -522,7 +539,7 @@ def check_sheets(driver, d):
         if answers(driver) != want:
             fail(f"{name}: {answers(driver)}, expected {want}")
     find_text(driver, "ZZZZZZZZZZZ0\n")
-    if driver.find_element(By.ID, "find-status").text != "Pasted codes: 0 found, 1 in no list, 0 not codes.":
+    if driver.find_element(By.ID, "find-status").text != "Pasted codes: 0 found, 1 not ours, 0 not codes.":
         fail("nothing found: " + driver.find_element(By.ID, "find-status").text)
     driver.execute_script("document.getElementById('to').value = ''")
     driver.execute_script("document.getElementById('column').value = ''")
@@ -543,9 +560,7 @@ def check_batches(driver, d):
     wait(driver, lambda dr: dr.find_element(By.ID, "batches-status").text == "3 batches: " + ", ".join(names) + ".",
          "the batches read")
     find_file(driver, os.path.join(d, "einloesungen.csv"))
-    words = {"found": "found", "other list": "in a list that is not ours", "not found": "in no list",
-             "invalid": "no code", "empty": "empty"}
-    want = [(w["row"], w["code"] or (cell.decode().strip() if w["status"] == "invalid" else ""), words[w["status"]],
+    want = [(w["row"], w["code"] or (cell.decode().strip() if w["status"] == "invalid" else ""), w["status"],
              w["seed"], w["entry"], w["second"], w["first_row"], w["suggest"],
              names[w["batch"]] if w["batch"] is not None else "")
             for (cell, _, _), w in zip(rows, e2e.shop_answers(batches, rows, end, slipped))]
@@ -635,8 +650,8 @@ def check_batches_kept(driver, d):
     wait(driver, lambda dr: dr.execute_script("return document.body.dataset.ready") == "yes", "new workers")
     find_text(driver, other + "\n")
     status = driver.find_element(By.ID, "find-status").text
-    if answers(driver, 3) != [("1", other, "in a list that is not ours")] or \
-            status != "Pasted codes: 0 found, 1 in a list that is not ours, 0 in no list, 0 not codes.":
+    if answers(driver, 3) != [("1", other, "other list")] or \
+            status != "Pasted codes: 0 of ours, 1 another list's, 0 not ours, 0 not codes.":
         fail(f"batches after Cancel: {answers(driver, 3)}, {status!r}")
     if not driver.find_element(By.ID, "save-sheet").get_property("disabled"):
         fail("pasted codes: the sheet offered")
@@ -647,7 +662,7 @@ def check_batches_kept(driver, d):
     find_text(driver, "2FYPZPDTACLK\n")
     status = driver.find_element(By.ID, "find-status").text
     if answers(driver, 9) != [("1", "2FYPZPDTACLK", "found", "0", "1", "1970-01-01T00:00:00Z", "", "", "")] or \
-            status != "Pasted codes: 1 found, 0 in no list, 0 not codes.":
+            status != "Pasted codes: 1 found, 0 not ours, 0 not codes.":
         fail(f"a choice with a file refused: {answers(driver, 9)}, {status!r}")
     # A slip of a batch's code, its file's second outside the window.
     t = 1767225600
@@ -657,7 +672,7 @@ def check_batches_kept(driver, d):
     driver.execute_script("document.getElementById('from').value = '2026-06-01T00:00:00Z';"
                           "document.getElementById('to').value = '2026-06-01T01:00:00Z'")
     find_text(driver, slip.decode() + "\n")
-    if answers(driver, 8) != [("1", slip.decode(), "in no list", "", "", "", "", code.decode())]:
+    if answers(driver, 8) != [("1", slip.decode(), "not found", "", "", "", "", code.decode())]:
         fail(f"a slip in a window: {answers(driver, 8)}")
     forget_batches(driver)
     driver.execute_script("document.getElementById('from').value = ''; document.getElementById('to').value = ''")
@@ -683,7 +698,7 @@ def check_ours(driver, page):
     other, own = e2e.formula_list(12345)[0].decode(), e2e.formula_list(t % 65536)[4].decode()
     find_text(driver, other + "\n" + own + "\n")
     got = [(r[1], r[2], r[3], r[4], r[5], r[8]) for r in answers(driver, 9)]
-    if got[0][:2] != (other, "in a list that is not ours") or got[1] != (own, "found", str(t % 65536), "5", second,
+    if got[0][:2] != (other, "other list") or got[1] != (own, "found", str(t % 65536), "5", second,
                                                                           name):
         fail(f"a code of another list and one of ours: {got}")
     driver.find_element(By.CSS_SELECTOR, "#ours button.forget").click()
@@ -785,6 +800,82 @@ def check_tickets(driver, d):
           " the list as numbered lines")
 
 
+def answer_words(driver):
+    return driver.execute_script("""return Array.from(document.querySelectorAll(
+      '#answers tbody td[data-label=Answer]'), function (td) { return td.innerText; });""")
+
+
+def check_words(driver):
+    """The answers in words, in the table and the counts: without lists of
+    ours, where a code is; with them, whether it is one of our tickets."""
+    driver.execute_script("document.getElementById('to').value = '@0'")
+    find_text(driver, "2FYPZPDTACLK\nZZZZZZZZZZZ0\nAB/12\n2FYPZ\n")
+    want = ["in the list of 1970-01-01T00:00:00Z, no. 1", "not one of our tickets", "not a code", "too short"]
+    status = driver.find_element(By.ID, "find-status").text
+    if answer_words(driver) != want or status != "Pasted codes: 1 found, 1 not ours, 1 too short, 1 not codes.":
+        fail(f"words without lists of ours: {answer_words(driver)}, {status!r}")
+    driver.execute_script("document.getElementById('to').value = ''")
+    t = 1781870733
+    make_list(driver, "unix", str(t), keep=True)
+    wait(driver, lambda dr: dr.find_elements(By.CSS_SELECTOR, "#ours li"), "the list made kept as ours")
+    find_text(driver, e2e.formula_list(t % 65536)[4].decode() + "\n" + e2e.formula_list(12345)[0].decode() + "\n")
+    want = ["one of ours, ticket no. 5", "not one of our tickets (another list's)"]
+    status = driver.find_element(By.ID, "find-status").text
+    if answer_words(driver) != want or status != "Pasted codes: 1 of ours, 1 another list's, 0 not ours, 0 not codes.":
+        fail(f"words with a list of ours: {answer_words(driver)}, {status!r}")
+    forget_batches(driver)
+    print("ok the answers in words, with lists of ours and without")
+
+
+def check_phone(driver):
+    """At 390x844, a phone's: the checks reached from the top, a code box
+    that a phone's keyboard leaves as typed, tap targets of 44 px, and the
+    answers as cards whose every field is on the screen, the first in view
+    after the button, a suggestion a button that checks it; at 1280x800
+    the same answers a table within the screen."""
+    driver.execute_script("document.getElementById('to').value = '@0'; window.scrollTo(0, 0)")
+    for width, height in ((390, 844), (1280, 800)):
+        driver.set_window_size(width, height)
+        size = f"{width}x{height}"
+        link = driver.execute_script("""var a = document.querySelector('nav a[href="#find-title"]');
+          return a && [a.textContent, a.getBoundingClientRect().bottom <= innerHeight];""")
+        box = driver.execute_script("""var c = document.getElementById('codes');
+          return [c.getAttribute('autocapitalize'), c.getAttribute('autocorrect'), c.getAttribute('spellcheck')];""")
+        if link != ["Check tickets", True] or box != ["characters", "off", "false"]:
+            fail(f"{size}: the link to the checks {link}, the code box {box}")
+        find_text(driver, "2FYPZPDTACLK\n2FYPZPDTAC1K\nAB/12\n")
+        cards = driver.execute_script("""
+          return Array.from(document.querySelectorAll('#answers tbody tr'), function (tr) {
+            var r = tr.getBoundingClientRect(), cells = Array.from(tr.cells).filter(function (td) {
+              return td.innerText !== ''; });
+            return [r.top, cells.every(function (td) { var c = td.getBoundingClientRect();
+              return c.left >= 0 && c.right <= innerWidth && c.width > 0; }),
+              cells.map(function (td) { return getComputedStyle(td, '::before').content; })];
+          }).concat([[document.documentElement.scrollWidth <= innerWidth, innerHeight]]);""")
+        first, fits = cards[0][0], cards[-1]
+        labels = [c[2] for c in cards[:-1]]
+        phone = width < 600
+        if not all(c[1] for c in cards[:-1]) or not fits[0] or not 0 <= first < fits[1] or \
+                (phone and labels[0][:3] != ['"Code: "', '"Answer: "', '"Second: "']):
+            fail(f"{size}: the answers' cards {cards}")
+        if phone:
+            small = driver.execute_script("""
+              var targets = 'main button, main select, main input[type=text], nav a, main input[type=radio], ' +
+                'main input[type=checkbox]';
+              return Array.from(document.querySelectorAll(targets), function (e) {
+                var t = e.type === 'radio' || e.type === 'checkbox' ? e.closest('label') : e;
+                var r = t.getBoundingClientRect();
+                return r.height > 0 && r.height < 44 ? (e.id || e.textContent || e.value) + ' ' + r.height : null;
+              }).filter(function (x) { return x; });""")
+            if small:
+                fail(f"{size}: tap targets under 44 px: {small}")
+            driver.find_element(By.CSS_SELECTOR, "#answers button.suggest").click()
+            wait(driver, lambda dr: answers(dr, 3) == [("1", "2FYPZPDTACLK", "found")], f"{size}: the suggestion")
+    driver.execute_script("document.getElementById('to').value = ''")
+    print("ok a phone's 390x844: the checks from the top, the code box, 44 px targets, cards on the screen; "
+          "1280x800's table")
+
+
 def check_newer_answer(driver):
     """An answer given while an older one's rows are still being drawn:
     the table holds the newer one's rows alone."""
@@ -817,7 +908,7 @@ def check_columns(driver, d):
     chosen, and a cell with a backslash shown as it is."""
     for name, text, want in (("one.csv", b"Code\n2FYPZPDTACLK\n", ("2", "2FYPZPDTACLK", "found")),
                              ("two.csv", b"Datum,Code\n01.12.2026,2FYPZPDTACLK\n", ("2", "2FYPZPDTACLK", "found")),
-                             ("slash.csv", b"Code\nAB\\CD\"E\n", ("2", "AB\\CD\"E", "no code"))):
+                             ("slash.csv", b"Code\nAB\\CD\"E\n", ("2", "AB\\CD\"E", "invalid"))):
         path = os.path.join(d, name)
         with open(path, "wb") as f:
             f.write(text)
@@ -831,7 +922,7 @@ def check_columns(driver, d):
     with open(path, "wb") as f:
         f.write(b"a\xffb\xe2\x82c\n" + b"x" * 300 + b"\n")
     find_file(driver, path)
-    if answers(driver, 3) != [("1", "a\ufffdb\ufffdc", "no code"), ("2", "x" * 256 + "...", "no code")]:
+    if answers(driver, 3) != [("1", "a\ufffdb\ufffdc", "invalid"), ("2", "x" * 256 + "...", "invalid")]:
         fail(f"bytes that are no UTF-8: {answers(driver, 3)}")
     # An empty cell is a row, and no code that is not one.
     path = os.path.join(d, "empty.csv")
@@ -840,7 +931,7 @@ def check_columns(driver, d):
     find_file(driver, path)
     status = driver.find_element(By.ID, "find-status").text
     if answers(driver, 3) != [("2", "", "empty"), ("3", "2FYPZPDTACLK", "found")] or \
-            status != "empty.csv: 1 found, 0 in no list, 0 not codes.":
+            status != "empty.csv: 1 found, 0 not ours, 0 not codes.":
         fail(f"an empty cell: {answers(driver, 3)}, {status!r}")
     driver.execute_script("document.getElementById('column').value = ''; document.getElementById('to').value = ''")
     print("ok a one-column .csv, a column named Code, a backslash in a cell, bytes that are no UTF-8, an empty cell")

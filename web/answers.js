@@ -13,17 +13,43 @@ function escaped(v) {
   return String(v).replace(/[&<>"]/g, function (c) { return ESCAPES[c]; });
 }
 var SHOWN = ["code", "answer", "second", "batch", "row", "seed", "entry", "first_row", "suggest"];
+// Each cell's name on a phone's card, where the table's header is not shown.
+var LABELS = { code: "Code", answer: "Answer", second: "Second", batch: "Batch", row: "Row", seed: "List",
+  entry: "Ticket no.", first_row: "First read in row", suggest: "Did you mean" };
+
+// The answers in words, for a row and for the counts: a status's words
+// in a row of a search with lists of ours and without, and in a count.
+var WORDS = {
+  found: { ours: function (c) { return "one of ours, ticket no. " + c.entry; },
+    none: function (c) { return "in the list of " + c.second + ", no. " + c.entry; }, count: ["of ours", "found"] },
+  "other list": { ours: "not one of our tickets (another list's)", count: ["another list's"] },
+  "not found": { ours: "not one of our tickets", count: ["not ours"] },
+  incomplete: { ours: "too short", count: ["too short"] },
+  invalid: { ours: "not a code", count: ["not codes"] },
+  empty: { ours: "empty", count: ["empty"] }
+};
+
+function answerWords(c) {
+  var w = WORDS[c.status], say = batches.length || !w.none ? w.ours : w.none;
+  return typeof say === "function" ? say(c) : say;
+}
+
 function answerRow(c) {
-  var cells = { code: c.status === "invalid" ? c.text : c.code,
-    answer: { found: "found", "other list": "in a list that is not ours", "not found": "in no list",
-      invalid: "no code", incomplete: "incomplete: a code's first symbols alone", empty: "empty" }[c.status] };
+  var cells = { code: c.status === "invalid" ? c.text : c.code, answer: answerWords(c) };
   var kind = { "not found": "missing", "other list": "missing", invalid: "invalid", incomplete: "missing" }[c.status];
-  return "<tr" + (kind ? ' class="' + kind + '"' : "") + ">" + SHOWN.map(function (name, k) {
-    var v = name in cells ? cells[name] : c[name];
-    if (name === "suggest" && v)
-      return "<td>" + v.split(" ").map(suggestion).join(" ") + "</td>";
-    return (k === 0 ? '<td class="code">' : "<td>") + escaped(v === undefined ? "" : v) + "</td>";
-  }).join("") + "</tr>";
+  return '<tr data-status="' + escaped(c.status) + '"' + (kind ? ' class="' + kind + '"' : "") + ">" +
+    SHOWN.map(function (name, k) {
+      var v = name in cells ? cells[name] : c[name], label = ' data-label="' + LABELS[name] + '"';
+      if (name === "suggest" && v)
+        return "<td" + label + ">" + v.split(" ").map(suggestion).join(" ") + "</td>";
+      return "<td" + label + (k === 0 ? ' class="code">' : ">") + escaped(v === undefined ? "" : v) + "</td>";
+    }).join("") + "</tr>";
+}
+
+// "N of ours, ..." as a row's words count it.
+function counted(n, status) {
+  var words = WORDS[status].count;
+  return n + " " + (batches.length || words.length < 2 ? words[0] : words[1]);
 }
 
 // A code a slip away, as a button that checks it.
@@ -77,9 +103,9 @@ function showAnswer(name, a) {
   }
   table.dataset.complete = "no";
   showRows(table, body, a.shown, 0);
-  $("find-status").textContent = (name === "-" ? "Pasted codes" : name) + ": " + a.found + " found, " +
-    (batches.length ? a.other + " in a list that is not ours, " : "") +
-    a.missing + " in no list, " + (a.incomplete ? a.incomplete + " incomplete, " : "") + a.invalid + " not codes." +
+  $("find-status").textContent = (name === "-" ? "Pasted codes" : name) + ": " + counted(a.found, "found") + ", " +
+    (batches.length ? counted(a.other, "other list") + ", " : "") + counted(a.missing, "not found") + ", " +
+    (a.incomplete ? counted(a.incomplete, "incomplete") + ", " : "") + counted(a.invalid, "invalid") + "." +
     (a.rows > a.shown.length ?
       " The first " + a.shown.length + " of " + a.rows + " rows are shown; the CSV has them all." : "") +
     // As the command line says it: a spreadsheet would drop the rest unsaid.
@@ -138,9 +164,10 @@ function find(name, bytes) {
       working(false);
       $("second-head").textContent = zoned ? "Second (local time)" : "Second (UTC)";
       showAnswer(name, a);
-      // The answer where the eye is, below the button or the file: after
-      // this task, as scrolling now would lay out the rows within it.
-      setTimeout(function () { $("find-status").scrollIntoView({ block: "nearest" }); }, 0);
+      // The answer where the eye is, the counts at the top and the first
+      // rows or cards under them: after this task, as scrolling now would
+      // lay out the rows within it.
+      setTimeout(function () { $("find-status").scrollIntoView({ block: "start" }); }, 0);
     });
   });
 }

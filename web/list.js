@@ -20,8 +20,19 @@ function utc(t) {
   return new Date(t * 1000).toISOString().replace(".000", "");
 }
 
+// The second as this computer's clock read it, with the offset from UTC
+// (to the second, as a local mean time of old has one).
+function localTime(t) {
+  var d = new Date(t * 1000), off = Math.round(-d.getTimezoneOffset() * 60), a = Math.abs(off);
+  var two = function (n) { return (n < 10 ? "0" : "") + n; };
+  return d.getFullYear() + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate()) + "T" + two(d.getHours()) + ":" +
+    two(d.getMinutes()) + ":" + two(d.getSeconds()) + (off < 0 ? "-" : "+") + two(Math.floor(a / 3600)) + ":" +
+    two(Math.floor(a / 60) % 60) + (a % 60 ? ":" + two(a % 60) : "");
+}
+
 function makeList(e) {
   e.preventDefault();
+  var kind = document.querySelector("input[name=when]:checked").value;
   chosen(function (t) {
     if (t === null) {
       $("list-status").textContent = "That is no date and time: give it as 2026-12-22 14:03:07, or Unix seconds.";
@@ -30,7 +41,9 @@ function makeList(e) {
     ask("list", { second: t, crlf: false }, function (a) {
       shown = { second: t, list: a.list };
       $("list").value = a.list;
-      $("list-status").textContent = "The list of " + utc(t) + " (seed " + (((t % 65536) + 65536) % 65536) + ").";
+      // A local time typed is said back as typed, with its offset.
+      $("list-status").textContent = "The list of " + (kind === "local" ? localTime(t) : utc(t)) + " (seed " +
+        (((t % 65536) + 65536) % 65536) + ").";
       // A list made here is one of ours, named as its download is.
       addOurs([{ name: listName(t, false), bytes: new TextEncoder().encode(a.list).buffer, mtime: t }],
         function () {});

@@ -40,8 +40,8 @@ function bytesOut(p, size) {
 }
 // The rows of size bytes of the module's CSV at p, as arrays of cells,
 // read by the module's own reader.
-function rows(p, size) {
-  return JSON.parse(Module.UTF8ToString(Module._web_table(p, size)));
+function rows(p, size, answer) {
+  return JSON.parse(Module.UTF8ToString(Module._web_table(p, size, answer ? 1 : 0)));
 }
 // The same rows after the first, each as an object of its cells named
 // by the first row's, the header's.
@@ -126,7 +126,7 @@ var kinds = {
     var p = Module._web_report(m.start, m.end, m.zoned ? 1 : 0);
     var s = JSON.parse(Module.UTF8ToString(Module._web_answer()));
     // The table's rows: the header and as many as the module says.
-    var table = s.csv ? rows(p, s.shownBytes) : [];
+    var table = s.csv ? rows(p, s.shownBytes, true) : [];
     return { answer: bytesOut(p, s.size), found: s.found, other: s.other, missing: s.missing, invalid: s.invalid,
       incomplete: s.incomplete, rows: s.rows, shown: named(table), csv: s.csv };
   }
