@@ -245,10 +245,9 @@ bool names_better(const batch &a, const batch &b)
 	return a.name < b.name;
 }
 
-// The batches read, one a list, in the order given: each list's copies
-// folded into the one that names it, and said in *copies; the same file
-// read twice, once.
-std::vector<batch> one_a_list(const std::vector<batch> &read, std::string *copies)
+}
+
+std::vector<batch> batch_one_a_list(const std::vector<batch> &read, std::string *copies)
 {
 	// The batch that names each one's list, among those read: by seed, a
 	// few hundred at most, not a table of every seed.
@@ -288,8 +287,6 @@ std::vector<batch> one_a_list(const std::vector<batch> &read, std::string *copie
 	return out;
 }
 
-}
-
 bool batch_read(const std::vector<const char *> &names, bool local, batch_set *set, std::string *why,
 	std::string *copies)
 {
@@ -308,7 +305,7 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 			read.push_back(b);
 		}
 	}
-	for (const batch &b : one_a_list(read, copies))
+	for (const batch &b : batch_one_a_list(read, copies))
 		if (!batch_add(set, b, why))
 			return false;
 	batch_sort(set);

@@ -58,6 +58,11 @@ bool batch_read(const std::vector<const char *> &names, bool local, batch_set *s
 bool batch_of_bytes(std::string data, const std::string &name, bool has_time, std::int64_t t, bool local,
 	const std::int64_t *given, batch *b, std::string *why);
 
+// The batches read, one a list, in the order given: each list's copies
+// folded into the one that names it (as batch_read's), and said in
+// *copies ("" for none); the same file read twice, once.
+std::vector<batch> batch_one_a_list(const std::vector<batch> &read, std::string *copies);
+
 // How many of the batches have no second of their own.
 std::size_t batch_guessed(const batch_set &set);
 

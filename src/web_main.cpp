@@ -59,8 +59,10 @@ std::string search_name, search_column, search_text;
 finder_request request;
 finder_search search;
 
-// The shop's batches, as web_batch was given them.
+// The shop's batches, as web_batch was given them, and those given
+// since the last web_batches_done.
 batch_set batches;
+std::vector<batch> batches_read;
 
 // The answer's summary: see web_answer.
 constexpr std::size_t WEB_SHOWN = 1000;
@@ -273,6 +275,15 @@ const char *web_sheet()
 	return answer.data();
 }
 
+// The last answer's batch codes that no row read, as randlist-find -F
+// unredeemed writes them; its size in web_sheet_size.
+const char *web_unredeemed()
+{
+	answer.clear();
+	finder_write(&search, finder_format_named("unredeemed"));
+	return answer.data();
+}
+
 int web_sheet_size()
 {
 	return static_cast<int>(answer.size());
@@ -282,21 +293,35 @@ int web_sheet_size()
 void web_batches_clear()
 {
 	batches = {};
+	batches_read.clear();
 }
 
 // Takes size bytes of a file named name as one of the shop's batches,
 // its second from its time where mtime (Unix seconds) is not NaN: "" if
-// it is one, else why not, as the command line says it.
+// it is one, else why not, as the command line says it. The batches are
+// the shop's once web_batches_done has taken them all.
 const char *web_batch(const char *bytes, int size, const char *name, double mtime)
 {
 	batch b;
 	bool timed = !std::isnan(mtime);
 	answer.clear();
-	if (!batch_of_bytes(std::string(bytes, static_cast<std::size_t>(size)), name, timed,
+	if (batch_of_bytes(std::string(bytes, static_cast<std::size_t>(size)), name, timed,
 		    timed ? static_cast<std::int64_t>(std::floor(mtime)) : 0, false, nullptr, &b, &answer))
-		return answer.c_str();
-	batch_add(&batches, b, &answer);
+		batches_read.push_back(b);
+	return answer.c_str();
+}
+
+// The batches taken, each list's copies one batch with it, as the
+// command line takes them: what it says of the copies, or "".
+const char *web_batches_done()
+{
+	answer.clear();
+	std::string copies, why;
+	for (const batch &b : batch_one_a_list(batches_read, &copies))
+		batch_add(&batches, b, &why);
 	batch_sort(&batches);
+	batches_read.clear();
+	answer = copies;
 	return answer.c_str();
 }
 

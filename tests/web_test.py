@@ -133,6 +133,7 @@ def main(page):
             check_sheets(driver, d)
             check_batches(driver, d)
             check_batches_kept(driver, d)
+            check_copies_and_unredeemed(driver, d)
             check_columns(driver, d)
             check_newer_answer(driver)
             check_zoned(driver, d)
@@ -874,6 +875,37 @@ def check_phone(driver):
     driver.execute_script("document.getElementById('to').value = ''")
     print("ok a phone's 390x844: the checks from the top, the code box, 44 px targets, cards on the screen; "
           "1280x800's table")
+
+
+def check_copies_and_unredeemed(driver, d):
+    """A batch's copy, as Windows names one, is one batch with it, named
+    by the file whose time gives its list, and said so; our codes that no
+    row read are offered as the command line's -F unredeemed has them."""
+    import csv
+    import io
+    a, b = list_file(d, "a.txt", 0, 0), list_file(d, "b.txt", 1, 1)
+    copy = list_file(d, "a - Kopie.txt", 0, 5000)
+    choose_batches(driver, [a, copy, b], "3 batches: a - Kopie.txt, a.txt, b.txt. "
+                   "1 file is a copy of another batch: a - Kopie.txt (of a.txt).")
+    driver.execute_script("document.getElementById('to').value = '@100'")
+    read = [c.decode() for c in e2e.formula_list(0)[:10] + e2e.formula_list(1)[:1]]
+    find_text(driver, "\n".join(read) + "\n")
+    if [r[8] for r in answers(driver, 9)] != ["a.txt"] * 10 + ["b.txt"]:
+        fail(f"a batch and its copy: {answers(driver, 9)}")
+    driver.find_element(By.ID, "save-unredeemed").click()
+    path = os.path.join(d, "randlist-unredeemed-pasted.csv")
+    wait(driver, lambda dr: os.path.exists(path) and os.path.getsize(path) > 0, "the unredeemed codes' download")
+    time.sleep(0.5)
+    with open(path, encoding="utf-8") as f:
+        rows = list(csv.DictReader(io.StringIO(f.read(), newline="")))
+    want = [(name, str(seed), str(entry), c.decode()) for name, seed in (("a.txt", 0), ("b.txt", 1))
+            for entry, c in enumerate(e2e.formula_list(seed), 1) if c.decode() not in read]
+    got = [(r["batch"], r["seed"], r["entry"], r["code"]) for r in rows]
+    if got != want:
+        fail(f"the unredeemed codes: {len(got)} rows, {got[:3]} against {want[:3]}")
+    forget_batches(driver)
+    driver.execute_script("document.getElementById('to').value = ''")
+    print("ok a batch's copy one batch with it, said; our codes no row read downloaded")
 
 
 def check_newer_answer(driver):

@@ -93,6 +93,7 @@ function showAnswer(name, a) {
   $("save-csv").disabled = !a.csv;
   // The spreadsheet's own form, where a column of one was read.
   $("save-sheet").disabled = !(a.csv && name !== "-" && $("column").value !== "");
+  $("save-unredeemed").disabled = !(a.csv && batches.length);
   if (!a.csv) {
     $("find-status").textContent = called + ": " + new TextDecoder().decode(a.answer) + ".";
     return;

@@ -81,5 +81,11 @@ $("save-sheet").addEventListener("click", function () {
     save("randlist-sheet-" + last.name, r.answer);
   });
 });
+// Our codes that the last answer has not read: the tickets still out.
+$("save-unredeemed").addEventListener("click", function () {
+  ask("unredeemed", {}, function (r) {
+    save("randlist-unredeemed-" + (last.name === "-" ? "pasted" : last.name.replace(/\.[^.]*$/, "")) + ".csv", r.answer);
+  });
+});
 
 listenForFiles();

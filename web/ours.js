@@ -38,10 +38,13 @@ function keepOurs() {
   }
 }
 
+// What the module said of the last choice: why it took none, or the
+// copies of a list that it took as one batch with it.
+var copies = "";
 function showOurs(errors) {
   $("batches-status").textContent = errors && errors.length ? errors.join("; ") + "." : !batches.length ? "" :
     batches.length + (batches.length === 1 ? " batch: " : " batches: ") +
-    batches.map(function (b) { return b.name; }).join(", ") + ".";
+    batches.map(function (b) { return b.name; }).join(", ") + "." + (copies ? " " + copies + "." : "");
   $("ours").innerHTML = batches.map(function (b) {
     return "<li>" + escaped(b.name) + ", dated " + utc(b.mtime) + ' <button type="button" class="forget" data-name="' +
       escaped(b.name) + '" aria-label="Forget ' + escaped(b.name) + '">Forget</button></li>';
@@ -58,6 +61,7 @@ function addOurs(lists, done) {
   ask("batches", { batches: all }, function (r) {
     if (!r.errors.length) {
       batches = all;
+      copies = r.copies;
       keepOurs();
     }
     showOurs(r.errors);
@@ -67,6 +71,7 @@ function addOurs(lists, done) {
 
 function forgetOurs(name) {
   batches = batches.filter(function (b) { return name !== undefined && b.name !== name; });
+  copies = "";
   keepOurs();
   showOurs();
 }

@@ -94,12 +94,18 @@ var kinds = {
         errors.push(why);
     });
     // A choice with one that is none takes none, as the page holds it.
-    if (errors.length)
+    if (errors.length) {
       Module._web_batches_clear();
-    return { errors: errors };
+      return { errors: errors, copies: "" };
+    }
+    return { errors: errors, copies: Module.UTF8ToString(Module._web_batches_done()) };
   },
   sheet: function () {
     var p = Module._web_sheet();
+    return { answer: bytesOut(p, Module._web_sheet_size()) };
+  },
+  unredeemed: function () {
+    var p = Module._web_unredeemed();
     return { answer: bytesOut(p, Module._web_sheet_size()) };
   },
   read: function (m) {
