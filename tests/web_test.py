@@ -803,7 +803,7 @@ def check_tickets(driver, d):
 
 def answer_words(driver):
     return driver.execute_script("""return Array.from(document.querySelectorAll(
-      '#answers tbody td[data-label=Answer]'), function (td) { return td.innerText; });""")
+      '#answers tbody td:nth-child(2)'), function (td) { return td.innerText; });""")
 
 
 def check_words(driver):

@@ -12,10 +12,8 @@ var ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
 function escaped(v) {
   return String(v).replace(/[&<>"]/g, function (c) { return ESCAPES[c]; });
 }
+// (Each cell's name on a phone's card is page.css's, by its place.)
 var SHOWN = ["code", "answer", "second", "batch", "row", "seed", "entry", "first_row", "suggest"];
-// Each cell's name on a phone's card, where the table's header is not shown.
-var LABELS = { code: "Code", answer: "Answer", second: "Second", batch: "Batch", row: "Row", seed: "List",
-  entry: "Ticket no.", first_row: "First read in row", suggest: "Did you mean" };
 
 // The answers in words, for a row and for the counts: a status's words
 // in a row of a search with lists of ours and without, and in a count.
@@ -39,10 +37,10 @@ function answerRow(c) {
   var kind = { "not found": "missing", "other list": "missing", invalid: "invalid", incomplete: "missing" }[c.status];
   return '<tr data-status="' + escaped(c.status) + '"' + (kind ? ' class="' + kind + '"' : "") + ">" +
     SHOWN.map(function (name, k) {
-      var v = name in cells ? cells[name] : c[name], label = ' data-label="' + LABELS[name] + '"';
+      var v = name in cells ? cells[name] : c[name];
       if (name === "suggest" && v)
-        return "<td" + label + ">" + v.split(" ").map(suggestion).join(" ") + "</td>";
-      return "<td" + label + (k === 0 ? ' class="code">' : ">") + escaped(v === undefined ? "" : v) + "</td>";
+        return "<td>" + v.split(" ").map(suggestion).join(" ") + "</td>";
+      return (k === 0 ? '<td class="code">' : "<td>") + escaped(v === undefined ? "" : v) + "</td>";
     }).join("") + "</tr>";
 }
 
