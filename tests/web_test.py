@@ -845,6 +845,7 @@ def check_phone(driver):
         if link != ["Check tickets", True] or box != ["characters", "off", "false"]:
             fail(f"{size}: the link to the checks {link}, the code box {box}")
         find_text(driver, "2FYPZPDTACLK\n2FYPZPDTAC1K\nAB/12\n")
+        answers(driver)  # every row drawn, the last answer's gone
         cards = driver.execute_script("""
           return Array.from(document.querySelectorAll('#answers tbody tr'), function (tr) {
             var r = tr.getBoundingClientRect(), cells = Array.from(tr.cells).filter(function (td) {
