@@ -358,7 +358,14 @@ void sort_keys(std::uint64_t *keys, std::size_t n)
 void batch_sort(batch_set *set)
 {
 	auto from = set->keys.begin() + static_cast<std::ptrdiff_t>(set->sorted);
-	sort_keys(set->keys.data() + set->sorted, set->keys.size() - set->sorted);
+	// The passes' counts cost more than comparing a few batches' codes:
+	// one code to look up runs no pass for none.
+	constexpr std::size_t PASSES_PAY = 1 << 12;
+	std::size_t n = set->keys.size() - set->sorted;
+	if (n < PASSES_PAY)
+		std::sort(from, set->keys.end());
+	else
+		sort_keys(set->keys.data() + set->sorted, n);
 	std::inplace_merge(set->keys.begin(), from, set->keys.end());
 	set->sorted = set->keys.size();
 }
