@@ -58,8 +58,9 @@ function suggestion(code) {
 
 // Rows a moment of the page's takes: the first are shown with the
 // counts, the rest after them, a part at a time, so that the answer is
-// on the screen before a thousand rows are laid out.
-var ROWS_AT_ONCE = 100;
+// on the screen before a thousand rows are laid out. Forty fill a
+// desktop's screen, or a phone's with cards, and more.
+var ROWS_AT_ONCE = 40;
 // The most rows a spreadsheet holds, its header's among them.
 var SHEET_ROWS = 1048576;
 
