@@ -324,7 +324,7 @@ const answer &nth(const randlist_answers *a, std::size_t i)
 }
 
 // The k-th place of the i-th answer, or null.
-const find_place *place(const randlist_answers *a, std::size_t i, std::size_t k)
+const find_place *place_of(const randlist_answers *a, std::size_t i, std::size_t k)
 {
 	const answer &x = nth(a, i);
 	if (x.key == NO_KEY)
@@ -349,13 +349,13 @@ const char *randlist_answer_code(const randlist_answers *a, std::size_t i)
 
 unsigned randlist_answer_seed(const randlist_answers *a, std::size_t i)
 {
-	const find_place *p = place(a, i, 0);
+	const find_place *p = place_of(a, i, 0);
 	return p != nullptr ? p->seed : 0;
 }
 
 unsigned randlist_answer_entry(const randlist_answers *a, std::size_t i)
 {
-	const find_place *p = place(a, i, 0);
+	const find_place *p = place_of(a, i, 0);
 	return p != nullptr ? p->entry : 0;
 }
 
@@ -407,13 +407,13 @@ std::size_t randlist_answer_places(const randlist_answers *a, std::size_t i)
 
 unsigned randlist_answer_place_seed(const randlist_answers *a, std::size_t i, std::size_t k)
 {
-	const find_place *p = place(a, i, k);
+	const find_place *p = place_of(a, i, k);
 	return p != nullptr ? p->seed : 0;
 }
 
 unsigned randlist_answer_place_entry(const randlist_answers *a, std::size_t i, std::size_t k)
 {
-	const find_place *p = place(a, i, k);
+	const find_place *p = place_of(a, i, k);
 	return p != nullptr ? p->entry : 0;
 }
 

@@ -30,10 +30,11 @@ function qrSvg(code) {
     QR_MM + 'mm" shape-rendering="crispEdges" aria-hidden="true"><path d="' + d + '"/></svg>';
 }
 
+// A sheet's footer; a list on one sheet has no sheet's number.
 function footer(second, page, pages) {
   var seed = ((second % 65536) + 65536) % 65536;
-  return '<p class="sheet-footer">The list of ' + utc(second) + " (seed " + seed + "), sheet " + page + " of " +
-    pages + "</p>";
+  return '<p class="sheet-footer">The list of ' + utc(second) + " (seed " + seed + ")" +
+    (pages > 1 ? ", sheet " + page + " of " + pages : "") + "</p>";
 }
 
 function ticketSheets(list, second, withQr) {
@@ -53,7 +54,7 @@ function ticketSheets(list, second, withQr) {
 function listSheet(list, second) {
   return '<div class="sheet listing"><ol>' + codesOf(list).map(function (code) {
     return "<li>" + code + "</li>";
-  }).join("") + "</ol></div>" + footer(second, 1, 1).replace(", sheet 1 of 1", "");
+  }).join("") + "</ol></div>" + footer(second, 1, 1);
 }
 
 // The view of what is printed, in place of the page's form until Back.
