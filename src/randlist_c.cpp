@@ -79,16 +79,16 @@ answer answer_of(const finder_search &s, const report_input &in, const report_ke
 	out.batch = BATCH_NONE;
 	std::size_t symbols = 0;
 	if (row.status == READ_INCOMPLETE) {
-		const char *t = row.text.data();
-		std::size_t n = row.text.size();
+		const char *t = row.text;
+		std::size_t n = row.length;
 		std::uint64_t low;
 		shape_trim(&t, &n);
 		symbols = shape_prefix(t, n, &low);
 	}
 	report_answer a = report_answer_of(in, s.places, by_key, s.kept.when,
-		{row.status, row.key, symbols, code, &row.text});
+		{row.status, row.key, symbols, code, row.text, row.length});
 	out.status = static_cast<std::uint8_t>(a.status);
-	out.code = row.status == READ_CODE ? text_of(row.key) : row.text;
+	out.code = row.status == READ_CODE ? text_of(row.key) : std::string(row.text, row.length);
 	for (std::uint64_t k : a.suggest)
 		out.suggest.push_back(text_of(k));
 	if (a.place == nullptr)

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "code.h"
@@ -36,7 +38,10 @@ struct piece {
 	std::vector<read_at> at; // by the piece's code and row
 	std::size_t last_row;    // the last code's
 	std::vector<piece_problem> problems;
-	std::vector<read_row> rows;
+	read_row *rows;          // where its rows are written, in room for a line's each; null for none
+	std::size_t written;     // rows
+	bool stable;             // whether its lines stay where they are read, for its rows to show
+	std::vector<std::unique_ptr<std::string>> held; // the texts of its rows that are not
 	std::vector<read_record> records;
 	std::size_t lines;
 	std::size_t meant;
@@ -52,11 +57,43 @@ struct piece_text {
 	read_options options;
 };
 
+// Room that never moves for a text a row shows where the text read does
+// not stay: a cell's, unquoted, or a line's cut. Blocks are never grown.
+const char *hold(piece *p, const char *s, std::size_t n)
+{
+	constexpr std::size_t BLOCK = 1 << 16;
+	if (p->held.empty() || p->held.back()->capacity() - p->held.back()->size() < n) {
+		p->held.push_back(std::make_unique<std::string>());
+		p->held.back()->reserve(std::max(BLOCK, n));
+	}
+	std::string &block = *p->held.back();
+	const char *at = block.data() + block.size();
+	block.append(s, n);
+	return at;
+}
+
+static_assert(SHAPE_TEXT_MAX + 3 <= UINT16_MAX, "a row's text outgrew its length");
+
+// A row of the piece, its text shown as read: where the text stays and is
+// not cut, the text itself.
+void put_row(piece *p, std::size_t row, read_status status, std::uint64_t key, const char *text, std::size_t n)
+{
+	const char *shown = text;
+	if (n > SHAPE_TEXT_MAX) {
+		std::string cut = shape_shown(text, n);
+		shown = hold(p, cut.data(), cut.size());
+		n = cut.size();
+	} else if (!p->stable) {
+		shown = hold(p, text, n);
+	}
+	p->rows[p->written++] = {key, row, shown, 0, static_cast<std::uint16_t>(n), status};
+}
+
 // Takes a line or a cell, row of its piece, and says what it is, its key
 // in *key and, for a code's first symbols, how many in *symbols. A blank
 // line, a list's count or a batch's "# made" line is no row; a blank cell
 // is an empty one.
-read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, bool rows, std::uint64_t *key_out,
+read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, std::uint64_t *key_out,
 	std::size_t *symbols)
 {
 	const char *text = s;
@@ -87,17 +124,17 @@ read_status take(piece *p, std::size_t row, const char *s, std::size_t n, bool c
 			p->problems.push_back({row, PROBLEM_INVALID, shape_echo(s, n)});
 		}
 	}
-	if (rows) {
+	if (p->rows != nullptr) {
 		// A line as read, but for the CR of its CR LF.
 		if (!cell && length > 0 && text[length - 1] == '\r')
 			length--;
-		p->rows.push_back({0, row, status, key, shape_shown(text, length)});
+		put_row(p, row, status, key, text, length);
 	}
 	*key_out = key;
 	return status;
 }
 
-void parse_lines(piece *p, bool rows)
+void parse_lines(piece *p)
 {
 	// A code's line takes LINE_LENGTH bytes and a newline at the least.
 	p->keys.reserve(static_cast<std::size_t>(p->end - p->begin) / (LINE_LENGTH + 1) + 1);
@@ -107,7 +144,7 @@ void parse_lines(piece *p, bool rows)
 		const char *end = nl ? nl : p->end;
 		std::uint64_t key;
 		std::size_t symbols = 0;
-		take(p, line, s, static_cast<std::size_t>(end - s), false, rows, &key, &symbols);
+		take(p, line, s, static_cast<std::size_t>(end - s), false, &key, &symbols);
 		s = end + 1;
 	}
 	p->stop = p->end;
@@ -116,12 +153,12 @@ void parse_lines(piece *p, bool rows)
 
 // A record whose quoted cell was never closed: no code, whatever the
 // rest of its line holds.
-read_status take_unclosed(piece *p, std::size_t row, const std::string &cell, bool rows)
+read_status take_unclosed(piece *p, std::size_t row, const std::string &cell)
 {
 	p->meant++;
 	p->problems.push_back({row, PROBLEM_QUOTE, {}});
-	if (rows)
-		p->rows.push_back({0, row, READ_INVALID, CODE_NONE, shape_shown(cell.data(), cell.size())});
+	if (p->rows != nullptr)
+		put_row(p, row, READ_INVALID, CODE_NONE, cell.data(), cell.size());
 	return READ_INVALID;
 }
 
@@ -133,7 +170,6 @@ void parse_records(piece *p, const piece_text &text)
 	std::string cell;
 	std::size_t record = 0;
 	const char *s = p->begin;
-	bool rows = text.options.rows;
 	for (; s < p->end; record++) {
 		const char *start = s;
 		bool has, unclosed;
@@ -148,8 +184,8 @@ void parse_records(piece *p, const piece_text &text)
 			cell.clear();
 		std::uint64_t key = CODE_NONE;
 		std::size_t symbols = 0;
-		read_status status = unclosed ? take_unclosed(p, record, cell, rows) :
-			take(p, record, cell.data(), cell.size(), true, rows, &key, &symbols);
+		read_status status = unclosed ? take_unclosed(p, record, cell) :
+			take(p, record, cell.data(), cell.size(), true, &key, &symbols);
 		if (text.options.sheet)
 			p->records.push_back({static_cast<std::size_t>(start - text.begin),
 				static_cast<std::size_t>(s - text.begin), key, static_cast<std::uint32_t>(cells), status,
@@ -164,7 +200,7 @@ void parse(piece *p, const piece_text &text)
 	if (text.csv)
 		parse_records(p, text);
 	else
-		parse_lines(p, text.options.rows);
+		parse_lines(p);
 }
 
 // The text from begin to end cut into a piece for each thread, each
@@ -202,16 +238,41 @@ void mend_cuts(std::vector<piece> *pieces, const piece_text &text)
 		piece again{};
 		again.begin = std::min(before.stop, p.end);
 		again.end = p.end;
+		again.rows = p.rows;
+		again.stable = p.stable;
 		parse_records(&again, text);
 		again.stop = std::max(again.stop, before.stop);
 		p = std::move(again);
 	}
 }
 
+// Room at the end of r->rows for each piece's rows, a line's each at the
+// most, which each writes in place: a million rows are never held twice.
+void make_room(std::vector<piece> *pieces, bool stable, int threads, read_result *r)
+{
+	pool_run(threads, static_cast<int>(pieces->size()), [&](int i) {
+		piece &p = (*pieces)[static_cast<std::size_t>(i)];
+		p.written = static_cast<std::size_t>(std::count(p.begin, p.end, '\n')) + 1;
+	});
+	std::size_t room = r->rows.size();
+	for (const piece &p : *pieces)
+		room += p.written;
+	memory_resize(&r->rows, room, {}, threads);
+	room = r->rows.size();
+	for (auto p = pieces->rbegin(); p != pieces->rend(); ++p) {
+		room -= p->written;
+		p->rows = r->rows.data() + room;
+		p->written = 0;
+		p->stable = stable;
+	}
+}
+
 // The pieces of the text from begin, each parsed on a thread.
-std::vector<piece> parse_pieces(const char *begin, const piece_text &text)
+std::vector<piece> parse_pieces(const char *begin, const piece_text &text, read_result *r)
 {
 	std::vector<piece> pieces = cut(begin, text.end, text.options.threads);
+	if (text.options.rows)
+		make_room(&pieces, !text.csv, text.options.threads, r);
 	pool_run(text.options.threads, static_cast<int>(pieces.size()), [&](int i) {
 		// Parsed on the thread's own, as the pieces share lines of cache.
 		piece p = std::move(pieces[static_cast<std::size_t>(i)]);
@@ -228,14 +289,15 @@ std::vector<piece> parse_pieces(const char *begin, const piece_text &text)
 void join(std::vector<piece> *pieces, const read_source &source, std::uint32_t index, std::size_t line,
 	read_options options, read_result *r)
 {
-	std::size_t codes = 0, rows = 0, records = 0;
+	std::size_t codes = 0, records = 0;
 	for (const piece &p : *pieces) {
 		codes += p.keys.size();
-		rows += p.rows.size();
 		records += p.records.size();
 	}
+	// The rows were written in their room, each piece's where it has only
+	// to move down onto the one's before.
+	read_row *rows = options.rows ? (*pieces)[0].rows : nullptr;
 	memory_reserve(&r->keys, r->keys.size() + codes, options.threads);
-	memory_reserve(&r->rows, r->rows.size() + rows, options.threads);
 	memory_reserve(&r->records, r->records.size() + records, options.threads);
 	for (piece &p : *pieces) {
 		for (piece_problem &problem : p.problems)
@@ -244,16 +306,20 @@ void join(std::vector<piece> *pieces, const read_source &source, std::uint32_t i
 			r->at.push_back({r->keys.size() + a.code, index, line + a.row});
 		r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
 		std::vector<std::uint64_t>().swap(p.keys);
-		for (read_row &row : p.rows) {
+		for (std::size_t i = 0; i < p.written; i++) {
+			read_row row = p.rows[i];
 			row.source = index;
 			row.row += line;
-			r->rows.push_back(std::move(row));
+			*rows++ = row;
 		}
+		std::move(p.held.begin(), p.held.end(), std::back_inserter(r->held));
 		r->records.insert(r->records.end(), p.records.begin(), p.records.end());
 		std::vector<read_record>().swap(p.records);
 		r->meant += p.meant;
 		line += p.lines;
 	}
+	if (options.rows)
+		r->rows.resize(static_cast<std::size_t>(rows - r->rows.data()));
 }
 
 // An operand, read in *p, which is emptied first: one piece for all of
@@ -265,11 +331,14 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 	p->keys.clear();
 	p->at.clear();
 	p->problems.clear();
-	p->rows.clear();
 	p->meant = 0;
+	read_row row;
+	p->rows = options.rows ? &row : nullptr;
+	p->written = 0;
+	p->stable = true;
 	std::uint64_t key;
 	std::size_t symbols = 0;
-	take(p, 0, from.arg, std::strlen(from.arg), from.cell, options.rows, &key, &symbols);
+	take(p, 0, from.arg, std::strlen(from.arg), from.cell, &key, &symbols);
 	if (!p->keys.empty())
 		r->at.push_back({r->keys.size(), source, number});
 	r->keys.insert(r->keys.end(), p->keys.begin(), p->keys.end());
@@ -280,11 +349,13 @@ void read_operand(const std::vector<read_source> &sources, std::uint32_t source,
 	if (!p->problems.empty() && !from.cell && platform_file_time(from.arg, &t))
 		r->problems.push_back({PROBLEM_HINT, from, 0, 0,
 			std::string(from.arg) + ": a file? each file needs its own -f (or -r)"});
-	for (read_row &row : p->rows) {
+	if (p->written > 0) {
 		row.source = source;
 		row.row = number;
-		r->rows.push_back(std::move(row));
+		r->rows.push_back(row);
 	}
+	std::move(p->held.begin(), p->held.end(), std::back_inserter(r->held));
+	p->held.clear();
 }
 
 void read_file(const std::vector<read_source> &sources, std::uint32_t source, read_options options,
@@ -345,8 +416,9 @@ void read_cells(const std::vector<read_source> &sources, std::uint32_t first, st
 		r->keys.insert(r->keys.end(), share.keys.begin(), share.keys.end());
 		r->meant += share.meant;
 		std::move(share.problems.begin(), share.problems.end(), std::back_inserter(r->problems));
-		std::move(share.rows.begin(), share.rows.end(), std::back_inserter(r->rows));
+		r->rows.insert(r->rows.end(), share.rows.begin(), share.rows.end());
 		std::vector<read_row>().swap(share.rows);
+		std::move(share.held.begin(), share.held.end(), std::back_inserter(r->held));
 	}
 }
 
@@ -364,10 +436,13 @@ bool reached_none(const std::vector<piece> &pieces, const char *column)
 
 }
 
-void read_text(std::string data, const std::vector<read_source> &sources, std::uint32_t source,
+void read_text(std::string given, const std::vector<read_source> &sources, std::uint32_t source,
 	read_options options, read_result *r)
 {
 	const read_source &from = sources[source];
+	// Where the text stays, if its rows show its lines.
+	auto home = std::make_unique<std::string>(std::move(given));
+	std::string &data = *home;
 	encoding_kind encoding = encoding_of(data);
 	if (encoding == ENCODING_NONE) {
 		r->problems.push_back({PROBLEM_BINARY, from, 0, 0, {}});
@@ -395,13 +470,16 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		form.header_end = static_cast<std::size_t>(begin - data.data());
 		form.header_cells = form.header_end != 0 ? cells.size() : 0;
 	}
-	std::vector<piece> pieces = parse_pieces(begin, {data.data(), end, csv, separator, form.column, options});
+	std::size_t rows = r->rows.size();
+	std::vector<piece> pieces = parse_pieces(begin, {data.data(), end, csv, separator, form.column, options}, r);
 	if (csv && reached_none(pieces, options.column)) {
+		r->rows.resize(rows);
 		r->problems.push_back({PROBLEM_NO_COLUMN, from, 0, 0, std::to_string(first_cells.size())});
 		return;
 	}
-	// The text is not needed now, but to be written back.
-	if (!options.sheet)
+	// The text is not needed now, but for its rows to show or to be written back.
+	bool shown = options.rows && !csv;
+	if (!options.sheet && !shown)
 		std::string().swap(data);
 	std::size_t problems_before = r->problems.size(), at_before = r->at.size();
 	join(&pieces, from, source, 1 + (form.header_end != 0), options, r);
@@ -411,8 +489,10 @@ void read_text(std::string data, const std::vector<read_source> &sources, std::u
 		for (const read_record &record : r->records)
 			form.width = std::max<std::size_t>(form.width, record.cells);
 		r->form = form;
-		r->text = std::move(data);
+		r->text = shown ? data : std::move(data);
 	}
+	if (shown)
+		r->held.push_back(std::move(home));
 }
 
 read_result read_codes(const std::vector<read_source> &sources, read_options options)

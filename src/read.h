@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,16 +50,21 @@ struct read_problem {
 };
 
 // READ_INCOMPLETE is a code's first symbols, 1 to LINE_LENGTH - 1 of them.
-enum read_status { READ_CODE, READ_INVALID, READ_EMPTY, READ_INCOMPLETE };
+enum read_status : std::uint8_t { READ_CODE, READ_INVALID, READ_EMPTY, READ_INCOMPLETE };
 
-// A line or cell that was read, as output for spreadsheets shows it.
+// A line or cell that was read, as output for spreadsheets shows it. Its
+// text is as read, blanks and all, cut past SHAPE_TEXT_MAX bytes: in the
+// read_result's held texts, or in an operand's own, which must outlive
+// it. 32 bytes, as a million rows are kept until they are written.
 struct read_row {
-	std::uint32_t source; // its index among the sources
-	std::size_t row;      // as in messages, or an operand's number among the operands
-	read_status status;
 	std::uint64_t key;    // the code's, where status is READ_CODE; the least that starts so where READ_INCOMPLETE
-	std::string text;     // as read, blanks and all; cut past SHAPE_TEXT_MAX bytes
+	std::size_t row;      // as in messages, or an operand's number among the operands
+	const char *text;
+	std::uint32_t source; // its index among the sources
+	std::uint16_t length; // of text
+	read_status status;
 };
+static_assert(sizeof(read_row) <= 32, "a row grew");
 
 // A record of a spreadsheet with something in it, where it lies in the
 // decoded text, its line end included: how many cells it has, and what
@@ -87,6 +93,7 @@ struct read_result {
 	std::size_t meant;                   // lines and cells meant as codes, but the earlier sources'
 	std::vector<read_problem> problems;  // in the order met
 	std::vector<read_row> rows;          // where options.rows asks for them
+	std::vector<std::unique_ptr<std::string>> held; // the texts that rows point into, where they never move
 	// Where options.sheet asks for them, of a spreadsheet read whole:
 	std::string text;                    // decoded
 	sheet_form form;

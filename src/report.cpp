@@ -48,10 +48,8 @@ std::string report_separators(char separator)
 	return all;
 }
 
-std::size_t report_incomplete(const batch_set &batches, const std::string &text)
+std::size_t report_incomplete(const batch_set &batches, const char *s, std::size_t n)
 {
-	const char *s = text.data();
-	std::size_t n = text.size();
 	shape_trim(&s, &n);
 	std::uint64_t low;
 	std::size_t symbols = shape_prefix(s, n, &low);
@@ -70,7 +68,7 @@ std::string not_a_code(const read_problem &p, const batch_set &batches, const sl
 	if (p.kind == PROBLEM_INVALID)
 		return place + "invalid code '" + p.echo + "': expected " + std::to_string(LINE_LENGTH) + " letters or digits" +
 			mean;
-	std::size_t symbols = report_incomplete(batches, p.echo);
+	std::size_t symbols = report_incomplete(batches, p.echo.data(), p.echo.size());
 	if (symbols == 0)
 		return place + p.echo + ": not found" + mean;
 	return place + "incomplete code '" + p.echo + "': " + std::to_string(symbols) + " of " +

@@ -28,7 +28,7 @@ using report_sink = lines_sink;
 // How many symbols a code's first symbols alone, text as read (or
 // echoed), are where they stay incomplete: without batches always, with
 // them where some batch code begins so; 0 where they are not found.
-std::size_t report_incomplete(const batch_set &batches, const std::string &text);
+std::size_t report_incomplete(const batch_set &batches, const char *text, std::size_t n);
 
 // Whether a source's problem ends a run for spreadsheets before anything
 // is written: one that cannot be read, is no text or lacks its column.
@@ -212,7 +212,8 @@ struct report_read {
 	read_status status;
 	std::uint64_t key;
 	std::size_t symbols, code;
-	const std::string *text;
+	const char *text;
+	std::size_t length;
 };
 
 report_answer report_answer_of(const report_input &in, const std::vector<find_place> &places,

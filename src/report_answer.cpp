@@ -21,7 +21,7 @@ report_answer report_answer_of(const report_input &in, const std::vector<find_pl
 	if (read.status != READ_CODE) {
 		a.status = read.status == READ_EMPTY ? ANSWER_EMPTY : ANSWER_INVALID;
 		if (read.status == READ_INVALID && read.text != nullptr)
-			slips_of_text(batches, in.index, read.text->data(), read.text->size(), &a.suggest);
+			slips_of_text(batches, in.index, read.text, read.length, &a.suggest);
 		return a;
 	}
 	const find_keys &keys = *in.keys;

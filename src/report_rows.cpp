@@ -92,7 +92,7 @@ void put_front(std::string *text, const read_row &r, const read_source &s, char 
 	*text += sep;
 	lines_put_number(text, r.row);
 	*text += sep;
-	csv_put(text, r.text.data(), r.text.size(), seps);
+	csv_put(text, r.text, r.length, seps);
 	*text += sep;
 	if (r.status == READ_CODE)
 		lines_put_code(text, r.key);
@@ -125,7 +125,7 @@ std::vector<std::uint64_t> suggested(const rows_of &c, const row_line &l)
 		for (auto t = own.first; t != own.second; t++)
 			codes.push_back(t->suggest);
 	} else if (l.row->status == READ_INVALID || l.row->status == READ_INCOMPLETE) {
-		slips_of_text(*c.in->batches, c.in->index, l.row->text.data(), l.row->text.size(), &codes);
+		slips_of_text(*c.in->batches, c.in->index, l.row->text, l.row->length, &codes);
 	}
 	return codes;
 }
@@ -239,7 +239,7 @@ void put_json(std::string *text, const rows_of &c, const row_line &l)
 	put_name(text, "row");
 	lines_put_number(text, r.row);
 	put_name(text, "text");
-	json_string(text, r.text.data(), r.text.size());
+	json_string(text, r.text, r.length);
 	put_name(text, "code");
 	if (r.status == READ_CODE) {
 		*text += '"';
@@ -292,7 +292,7 @@ void put_row(std::string *text, const read_row &r, const rows_of &c, std::size_t
 		last = c.by_key->start[k + 1];
 	}
 	if (r.status != READ_CODE || first == last) {
-		bool incomplete = r.status == READ_INCOMPLETE && report_incomplete(*c.in->batches, r.text) > 0;
+		bool incomplete = r.status == READ_INCOMPLETE && report_incomplete(*c.in->batches, r.text, r.length) > 0;
 		bool missing = r.status == READ_CODE || (r.status == READ_INCOMPLETE && !incomplete);
 		put_line(text, c, {&r, missing ? "not found" : status_text(r.status), nullptr, 0, nullptr, code, k});
 		n->rows++;

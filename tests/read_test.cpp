@@ -95,6 +95,7 @@ TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
 	std::string text;
 	std::vector<std::uint64_t> keys;
 	std::vector<std::size_t> starts, invalid_rows;
+	std::vector<std::string> cells;
 	for (std::uint32_t i = 0; text.size() < (8u << 20); i++) {
 		starts.push_back(text.size());
 		char symbols[LINE_LENGTH];
@@ -108,6 +109,7 @@ TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
 			keys.push_back(key);
 		}
 		text += "\"a note, \"\"quoted\"\"\nover two lines\"," + code + "\r\n";
+		cells.push_back(code);
 	}
 	std::vector<read_source> sources = {{"notes.csv", true, false}};
 	for (int threads : {1, 8}) {
@@ -123,5 +125,79 @@ TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
 			ASSERT_EQ(r.records[i].from, starts[i]) << "record " << i;
 		EXPECT_EQ(r.form.width, 2u);
 		EXPECT_EQ(r.text, text);
+		// Each row shows its cell, unquoted, the file's bytes gone.
+		read_result rows{};
+		read_text(std::string(text), sources, 0, {threads, "2", ',', true, false, 0}, &rows);
+		ASSERT_EQ(rows.rows.size(), cells.size());
+		for (std::size_t i = 0; i < cells.size(); i++) {
+			ASSERT_EQ(std::string(rows.rows[i].text, rows.rows[i].length), cells[i]) << "row " << i;
+			ASSERT_EQ(rows.rows[i].row, i + 1) << "row " << i;
+		}
+	}
+}
+
+TEST(Read, RowsShowEveryLineWhereverThePiecesAreCut)
+{
+	// Two files of some 3 MB each, read one after the other, so that each
+	// is cut in pieces: codes, lines that are no row (blank, a count, a
+	// batch's mark), long lines shown cut, CR LF and lines that are no code.
+	struct expected {
+		std::string text;
+		std::size_t row;
+		read_status status;
+	};
+	std::vector<std::string> files(2);
+	std::vector<expected> rows;
+	for (std::uint32_t f = 0; f < 2; f++) {
+		std::size_t row = 0;
+		for (std::uint32_t i = 0; files[f].size() < (3u << 20); i++) {
+			row++;
+			char symbols[LINE_LENGTH];
+			code_text(code_at(i + f * 1000000), symbols);
+			std::string code(symbols, LINE_LENGTH);
+			switch (i % 11) {
+			case 2:
+				files[f] += "\n";
+				continue;
+			case 4:
+				files[f] += "500\n";
+				continue;
+			case 5:
+				files[f] += "# made 2026-03-29T01:00:00Z\n";
+				continue;
+			case 6:
+				files[f] += std::string(300, 'x') + "\n";
+				rows.push_back({std::string(256, 'x') + "...", row, READ_INVALID});
+				continue;
+			case 7:
+				files[f] += " " + code + "\r\n";
+				rows.push_back({" " + code, row, READ_CODE});
+				continue;
+			case 8:
+				files[f] += code.substr(0, 5) + "\n";
+				rows.push_back({code.substr(0, 5), row, READ_INCOMPLETE});
+				continue;
+			}
+			files[f] += code + "\n";
+			rows.push_back({code, row, READ_CODE});
+		}
+	}
+	std::vector<read_source> sources = {{"a.txt", true, false}, {"b.txt", true, false}};
+	for (int threads : {1, 8}) {
+		SCOPED_TRACE(threads);
+		read_result r{};
+		// The files' own bytes are gone once read, as a file's are.
+		for (std::uint32_t f = 0; f < 2; f++)
+			read_text(std::string(files[f]), sources, f, {threads, nullptr, 0, true, false, 0}, &r);
+		ASSERT_EQ(r.rows.size(), rows.size());
+		std::uint32_t source = 0;
+		for (std::size_t i = 0; i < rows.size(); i++) {
+			const read_row &got = r.rows[i];
+			source += i > 0 && rows[i].row < rows[i - 1].row;
+			ASSERT_EQ(std::string(got.text, got.length), rows[i].text) << "row " << i;
+			ASSERT_EQ(got.row, rows[i].row) << "row " << i;
+			ASSERT_EQ(got.source, source) << "row " << i;
+			ASSERT_EQ(got.status, rows[i].status) << "row " << i;
+		}
 	}
 }

@@ -34,8 +34,8 @@ TEST(Report, RowsPastFourBillion)
 	std::uint64_t key = code_key("2FYPZPDTACLK");
 	read_result r{};
 	r.rows = {
-		{0, 4294967297u, READ_INVALID, CODE_NONE, "AB/12"},
-		{0, 4294967298u, READ_CODE, key, "2FYPZPDTACLK"},
+		{CODE_NONE, 4294967297u, "AB/12", 0, 5, READ_INVALID},
+		{key, 4294967298u, "2FYPZPDTACLK", 0, 12, READ_CODE},
 	};
 	r.at = {{0, 0, 4294967298u}};
 	std::vector<std::uint64_t> read = {key};
