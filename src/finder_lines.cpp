@@ -35,6 +35,9 @@ void number(read_result *in, std::size_t row)
 {
 	for (read_row &r : in->rows)
 		r.row = row;
+	for (read_run &run : in->runs)
+		for (read_mark &m : run.marks)
+			m.row = row;
 	for (read_problem &p : in->problems)
 		p.row = p.row != 0 ? row : 0;
 	for (read_at &a : in->at)

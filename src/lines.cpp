@@ -79,6 +79,15 @@ void lines_put_second(std::string *out, const window_seconds &when, std::uint32_
 void lines_in_chunks(std::size_t n, int threads, const std::function<void(std::size_t, std::string *)> &put,
 	const lines_emit &emit)
 {
+	lines_chunks(n, threads, [&](std::size_t begin, std::size_t end, std::string *text) {
+		for (std::size_t i = begin; i < end; i++)
+			put(i, text);
+	}, emit);
+}
+
+void lines_chunks(std::size_t n, int threads,
+	const std::function<void(std::size_t, std::size_t, std::string *)> &put, const lines_emit &emit)
+{
 	std::size_t chunks = (n + LINES_CHUNK - 1) / LINES_CHUNK;
 	auto wave = static_cast<std::size_t>(threads);
 	std::vector<std::string> text(std::min(wave, chunks));
@@ -93,8 +102,7 @@ void lines_in_chunks(std::size_t n, int threads, const std::function<void(std::s
 			std::size_t end = std::min(n, begin + LINES_CHUNK);
 			t.clear();
 			t.reserve((end - begin) * LINES_SIZE + LINES_ROOM);
-			for (std::size_t i = begin; i < end; i++)
-				put(i, &t);
+			put(begin, end, &t);
 			text[static_cast<std::size_t>(c)] = std::move(t);
 		});
 		for (std::size_t c = 0; c < count; c++)

@@ -68,6 +68,11 @@ using lines_emit = std::function<void(const std::string &)>;
 void lines_in_chunks(std::size_t n, int threads, const std::function<void(std::size_t, std::string *)> &put,
 	const lines_emit &emit);
 
+// The same, with put(begin, end, text) called for each chunk's i from
+// begin to end - 1 at once.
+void lines_chunks(std::size_t n, int threads,
+	const std::function<void(std::size_t, std::size_t, std::string *)> &put, const lines_emit &emit);
+
 // An emit that hands each piece to sink, if any.
 lines_emit lines_to(lines_sink sink);
 

@@ -109,21 +109,20 @@ void answers_of(const finder_search &s, const report_input &in, const report_key
 {
 	// A share takes about as long as waking a thread, at the least.
 	constexpr std::size_t SHARE_MIN = 4096;
-	const std::vector<read_row> &rows = s.input.rows;
-	std::size_t parts = pool_parts(rows.size(), threads, SHARE_MIN);
-	std::vector<std::size_t> first_code(parts, 0);
-	for (std::size_t k = 1; k < parts; k++)
-		first_code[k] = first_code[k - 1] + static_cast<std::size_t>(std::count_if(rows.begin() +
-			static_cast<std::ptrdiff_t>(pool_share(rows.size(), k - 1, parts)), rows.begin() +
-			static_cast<std::ptrdiff_t>(pool_share(rows.size(), k, parts)),
-			[](const read_row &row) { return row.status == READ_CODE; }));
-	out->resize(rows.size());
+	std::size_t n = s.input.row_count;
+	std::size_t parts = pool_parts(n, threads, SHARE_MIN);
+	out->resize(n);
 	std::atomic<bool> short_of_memory{false};
-	pool_ranges(rows.size(), parts, [&](std::size_t k, std::size_t begin, std::size_t end) {
+	pool_ranges(n, parts, [&](std::size_t, std::size_t begin, std::size_t end) {
 		try {
-			for (std::size_t i = begin, code = first_code[k]; i < end; i++) {
-				(*out)[i] = answer_of(s, in, by_key, rows[i], code);
-				code += rows[i].status == READ_CODE;
+			std::vector<read_row> rows;
+			std::vector<std::unique_ptr<std::string>> held;
+			for (std::size_t from = begin; from < end; from += SHARE_MIN) {
+				std::size_t code = read_rows(s.input, from, std::min(SHARE_MIN, end - from), &rows, &held);
+				for (std::size_t i = 0; i < rows.size(); i++) {
+					(*out)[from + i] = answer_of(s, in, by_key, rows[i], code);
+					code += rows[i].status == READ_CODE;
+				}
 			}
 		} catch (const std::bad_alloc &) {
 			short_of_memory = true;

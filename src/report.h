@@ -138,7 +138,7 @@ std::string report_separators(char separator);
 // Each key's places, in order: those of key k are places[by_key[j]] for
 // j from start[k] to start[k + 1] - 1.
 struct report_key_places {
-	std::vector<std::size_t> start, by_key;
+	std::vector<std::uint32_t> start, by_key; // as a code's index among the keys is
 };
 report_key_places report_by_key(const std::vector<find_place> &places, std::size_t keys);
 

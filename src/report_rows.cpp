@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "buckets.h"
@@ -16,33 +17,14 @@
 
 report_key_places report_by_key(const std::vector<find_place> &places, std::size_t keys)
 {
-	report_key_places k{std::vector<std::size_t>(keys + 1), std::vector<std::size_t>(places.size())};
+	report_key_places k{std::vector<std::uint32_t>(keys + 1), std::vector<std::uint32_t>(places.size())};
 	buckets_sort(places.size(), keys, k.start.data(), [](std::size_t i) { return i; },
 		[&](std::size_t i) { return places[i].key_index; },
-		[&](std::size_t i, std::size_t at) { k.by_key[at] = i; });
+		[&](std::size_t i, std::size_t at) { k.by_key[at] = static_cast<std::uint32_t>(i); });
 	return k;
 }
 
 namespace {
-
-// The codes read before each chunk's rows, so that a chunk knows its
-// rows' keys by of_read: the earlier sources' first, which have no rows.
-std::vector<std::size_t> codes_before_chunks(const read_result &read, int threads)
-{
-	const std::vector<read_row> &rows = read.rows;
-	std::size_t chunks = (rows.size() + LINES_CHUNK - 1) / LINES_CHUNK;
-	std::vector<std::size_t> before(chunks + 1);
-	pool_run(threads, static_cast<int>(chunks), [&](int c) {
-		auto k = static_cast<std::size_t>(c);
-		before[k + 1] = static_cast<std::size_t>(std::count_if(rows.begin() + k * LINES_CHUNK,
-			rows.begin() + std::min(rows.size(), (k + 1) * LINES_CHUNK),
-			[](const read_row &r) { return r.status == READ_CODE; }));
-	});
-	before[0] = read.before;
-	for (std::size_t k = 0; k < chunks; k++)
-		before[k + 1] += before[k];
-	return before;
-}
 
 const char *status_text(read_status status)
 {
@@ -337,12 +319,10 @@ report_counts sum(const std::vector<report_counts> &counts)
 report_counts report_rows(const report_input &in, const std::vector<find_place> &places, const window_seconds &when,
 	bool json, bool header, int threads, report_sink sink)
 {
-	const std::vector<read_row> &rows = in.read->rows;
 	report_key_places by_key = report_by_key(places, in.keys->keys.size());
-	std::vector<std::size_t> codes_before = codes_before_chunks(*in.read, threads);
 	rows_of c{&in, &places, &by_key, &when, !in.batches->batches.empty(), json, json && in.seen != nullptr,
 		report_separators(in.separator)};
-	std::vector<report_counts> count(codes_before.size() - 1);
+	std::vector<report_counts> count((in.read->row_count + LINES_CHUNK - 1) / LINES_CHUNK);
 	lines_emit emit = lines_to(sink);
 	if (!json && header) {
 		std::string head = std::string(in.marked ? "\xEF\xBB\xBF" : "") +
@@ -350,14 +330,20 @@ report_counts report_rows(const report_input &in, const std::vector<find_place> 
 		std::replace(head.begin(), head.end(), ',', in.separator);
 		emit(head + LINES_CSV_END);
 	}
-	lines_in_chunks(rows.size(), threads, [&](std::size_t i, std::string *text) {
-		const read_row &r = rows[i];
-		std::size_t code = SIZE_MAX, k = 0;
-		if (r.status == READ_CODE) {
-			code = codes_before[i / LINES_CHUNK]++;
-			k = (*in.of_read)[code];
+	lines_chunks(in.read->row_count, threads, [&](std::size_t begin, std::size_t end, std::string *text) {
+		// Rows are read again from their text a chunk at a time, as a
+		// million of them would take more room than the text.
+		std::vector<read_row> rows;
+		std::vector<std::unique_ptr<std::string>> held;
+		std::size_t next = read_rows(*in.read, begin, end - begin, &rows, &held);
+		for (const read_row &r : rows) {
+			std::size_t code = SIZE_MAX, k = 0;
+			if (r.status == READ_CODE) {
+				code = next++;
+				k = (*in.of_read)[code];
+			}
+			put_row(text, r, c, code, k, &count[begin / LINES_CHUNK]);
 		}
-		put_row(text, r, c, code, k, &count[i / LINES_CHUNK]);
 	}, emit);
 	return sum(count);
 }
@@ -376,7 +362,6 @@ std::size_t report_places_count(const std::vector<find_place> &places, const win
 std::size_t report_rows_count(const report_input &in, const std::vector<find_place> &places,
 	const window_seconds &when)
 {
-	const std::vector<read_row> &rows = in.read->rows;
 	const std::vector<std::uint32_t> &of_read = *in.of_read;
 	std::size_t keys = in.keys->keys.size();
 	// A code's rows are its places' seconds, or one that says it is in no
@@ -387,9 +372,11 @@ std::size_t report_rows_count(const report_input &in, const std::vector<find_pla
 		window_range(when, p.seed, &first, &last);
 		of_key[p.key_index] += last - first;
 	}
-	std::size_t n = 1, code = in.read->before;
-	for (const read_row &r : rows)
-		n += r.status == READ_CODE ? std::max<std::size_t>(1, of_key[of_read[code++]]) : 1;
+	// The codes read that have rows are those after the earlier sources'.
+	std::size_t codes = of_read.size() - in.read->before;
+	std::size_t n = 1 + in.read->row_count - codes;
+	for (std::size_t code = in.read->before; code < of_read.size(); code++)
+		n += std::max<std::size_t>(1, of_key[of_read[code]]);
 	return n;
 }
 

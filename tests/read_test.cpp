@@ -128,10 +128,14 @@ TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
 		// Each row shows its cell, unquoted, the file's bytes gone.
 		read_result rows{};
 		read_text(std::string(text), sources, 0, {threads, "2", ',', true, false, 0}, &rows);
-		ASSERT_EQ(rows.rows.size(), cells.size());
+		ASSERT_EQ(rows.row_count, cells.size());
+		std::vector<read_row> got;
+		std::vector<std::unique_ptr<std::string>> held;
+		read_rows(rows, 0, cells.size(), &got, &held);
+		ASSERT_EQ(got.size(), cells.size());
 		for (std::size_t i = 0; i < cells.size(); i++) {
-			ASSERT_EQ(std::string(rows.rows[i].text, rows.rows[i].length), cells[i]) << "row " << i;
-			ASSERT_EQ(rows.rows[i].row, i + 1) << "row " << i;
+			ASSERT_EQ(std::string(got[i].text, got[i].length), cells[i]) << "row " << i;
+			ASSERT_EQ(got[i].row, i + 1) << "row " << i;
 		}
 	}
 }
@@ -189,15 +193,35 @@ TEST(Read, RowsShowEveryLineWhereverThePiecesAreCut)
 		// The files' own bytes are gone once read, as a file's are.
 		for (std::uint32_t f = 0; f < 2; f++)
 			read_text(std::string(files[f]), sources, f, {threads, nullptr, 0, true, false, 0}, &r);
-		ASSERT_EQ(r.rows.size(), rows.size());
+		ASSERT_EQ(r.row_count, rows.size());
+		std::vector<read_row> all;
+		std::vector<std::unique_ptr<std::string>> held;
+		read_rows(r, 0, rows.size(), &all, &held);
+		ASSERT_EQ(all.size(), rows.size());
 		std::uint32_t source = 0;
 		for (std::size_t i = 0; i < rows.size(); i++) {
-			const read_row &got = r.rows[i];
+			const read_row &got = all[i];
 			source += i > 0 && rows[i].row < rows[i - 1].row;
 			ASSERT_EQ(std::string(got.text, got.length), rows[i].text) << "row " << i;
 			ASSERT_EQ(got.row, rows[i].row) << "row " << i;
 			ASSERT_EQ(got.source, source) << "row " << i;
 			ASSERT_EQ(got.status, rows[i].status) << "row " << i;
+		}
+		// Rows asked for from anywhere, a file's end among them, and the
+		// index of the first code among them or after.
+		for (std::size_t first : {std::size_t{0}, std::size_t{63}, std::size_t{4097}, rows.size() / 2 - 5,
+			     rows.size() - 3}) {
+			SCOPED_TRACE(first);
+			std::size_t code = read_rows(r, first, 777, &all, &held);
+			std::size_t codes = 0;
+			for (std::size_t i = 0; i < first; i++)
+				codes += rows[i].status == READ_CODE;
+			EXPECT_EQ(code, codes);
+			ASSERT_EQ(all.size(), std::min<std::size_t>(777, rows.size() - first));
+			for (std::size_t i = 0; i < all.size(); i++) {
+				ASSERT_EQ(std::string(all[i].text, all[i].length), rows[first + i].text) << "row " << i;
+				ASSERT_EQ(all[i].row, rows[first + i].row) << "row " << i;
+			}
 		}
 	}
 }

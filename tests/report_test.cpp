@@ -37,6 +37,8 @@ TEST(Report, RowsPastFourBillion)
 		{CODE_NONE, 4294967297u, "AB/12", 0, 5, READ_INVALID},
 		{key, 4294967298u, "2FYPZPDTACLK", 0, 12, READ_CODE},
 	};
+	r.runs = {{0, 2, 0, nullptr, 0, false, 0, 0, {{nullptr, 4294967297u, 0, 0}}}};
+	r.row_count = 2;
 	r.at = {{0, 0, 4294967298u}};
 	std::vector<std::uint64_t> read = {key};
 	std::vector<std::uint32_t> of_read;

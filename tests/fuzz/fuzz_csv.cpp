@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,16 +123,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	std::string column = data[0] & 0x80 ? "code" : std::to_string(data[0] % 4 + 1);
 	read_result r{};
 	read_text(text, {{"fuzz", true, false}}, 0, {2, column.c_str(), separator, true, true, 0}, &r);
+	std::vector<read_row> rows;
+	std::vector<std::unique_ptr<std::string>> held;
+	read_rows(r, 0, r.row_count, &rows, &held);
 	// What is no text is the other target's.
 	if (!r.problems.empty() && r.problems[0].kind == PROBLEM_BINARY)
 		return 0;
 	// A record kept for each row, in order, where the sheet writes it back
 	// from: each within the text, after the one before.
-	if (!r.rows.empty()) {
-		require(r.records.size() == r.rows.size());
+	if (!rows.empty()) {
+		require(r.records.size() == rows.size());
 		for (std::size_t i = 0; i < r.records.size(); i++) {
 			const read_record &rec = r.records[i];
-			require(rec.status == r.rows[i].status && rec.from < rec.to && rec.to <= r.text.size() &&
+			require(rec.status == rows[i].status && rec.from < rec.to && rec.to <= r.text.size() &&
 				(i == 0 || r.records[i - 1].to <= rec.from));
 		}
 	}
@@ -160,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 				i = alike[0];
 		}
 		if (i == records[0].cells.size()) {
-			require(r.rows.empty() && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_NO_COLUMN);
+			require(rows.empty() && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_NO_COLUMN);
 			return 0;
 		}
 		index = i;
@@ -174,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 			reached |= index < rec.cells.size();
 		}
 		if (some && !reached) {
-			require(r.rows.empty() && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_NO_COLUMN);
+			require(rows.empty() && r.problems.size() == 1 && r.problems[0].kind == PROBLEM_NO_COLUMN);
 			return 0;
 		}
 	}
@@ -183,8 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		if (records[k].cells.empty())
 			continue;
 		std::string cell = index < records[k].cells.size() ? records[k].cells[index] : "";
-		require(n < r.rows.size());
-		const read_row &row = r.rows[n++];
+		require(n < rows.size());
+		const read_row &got = rows[n++];
+		struct {
+			std::size_t row;
+			std::string text;
+			read_status status;
+		} row{got.row, std::string(got.text, got.length), got.status};
 		// A text past 256 bytes is cut where a character ends, "..." after it.
 		std::size_t kept = row.text.size() >= 3 ? row.text.size() - 3 : 0;
 		bool cut = cell.size() > 256 && kept <= 256 && kept + 3 >= 256 && row.text.compare(kept, 3, "...") == 0 &&
@@ -201,6 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		// Codes and their first symbols in groups are the other target's: any answer is fine there.
 		require(row.status == want || (want == READ_INVALID && !plain));
 	}
-	require(n == r.rows.size());
+	require(n == rows.size());
 	return 0;
 }
