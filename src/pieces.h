@@ -21,8 +21,8 @@ struct piece_problem {
 };
 
 // What a piece of text held: the codes' keys, the lines or cells that
-// were no code (row in the piece, echoed), the rows and records where
-// they are kept, and how many lines or records it had.
+// were no code (row in the piece, echoed), its rows' marks and its
+// records where they are asked for, and how many lines or records it had.
 struct piece {
 	const char *begin, *end; // its records start from begin, before end
 	const char *stop;        // where its last record ended

@@ -26,7 +26,7 @@ struct read_options {
 	int threads;
 	const char *column; // the files' CSV column: a number from 1, or a header's name; null for lines
 	char separator;     // the CSV separator, or 0 to find it
-	bool rows;          // whether to keep a read_row for each row
+	bool rows;          // whether every row is asked for, to be read with read_rows
 	bool sheet;         // whether to keep a file's text, form and records, to write it back
 	std::size_t earlier; // the first sources, read as codes redeemed before the others: their codes alone kept
 };
@@ -49,7 +49,7 @@ struct read_result {
 	std::vector<read_run> runs;
 	std::size_t row_count;
 	std::vector<read_row> rows;          // the kept rows
-	std::vector<std::unique_ptr<std::string>> held; // the texts that rows point into, where they never move
+	std::vector<std::unique_ptr<std::string>> held; // texts that rows are read from, where they never move
 	// Where options.sheet asks for them, of a spreadsheet read whole:
 	std::string text;                    // decoded
 	sheet_form form;
