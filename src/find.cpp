@@ -33,7 +33,13 @@ const int FIND_METHOD_COUNT = sizeof find_methods / sizeof *find_methods;
 
 void find_all(find_search search, const std::vector<std::uint64_t> &keys, int threads, std::vector<find_place> *out)
 {
-	search(keys, threads, [out](std::vector<find_place> *part) { out->insert(out->end(), part->begin(), part->end()); });
+	// A search's one part, as most give, is taken whole rather than copied.
+	search(keys, threads, [out](std::vector<find_place> *part) {
+		if (out->empty())
+			out->swap(*part);
+		else
+			out->insert(out->end(), part->begin(), part->end());
+	});
 }
 
 void find_sort_places(std::vector<find_place> *places)
