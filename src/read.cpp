@@ -302,7 +302,7 @@ std::size_t read_rows(const read_result &r, std::size_t first, std::size_t count
 			out->begin() + static_cast<std::ptrdiff_t>(from + skip));
 		if (code == SIZE_MAX)
 			code = c;
-		// A text changed since it was read would give fewer.
+		// Each run gives the rows it counted: this keeps a fault from looping.
 		if (out->size() == from)
 			break;
 	}

@@ -20,9 +20,9 @@ struct slip_code {
 	std::uint32_t signature[SOLVE_TABLES][4], from[SOLVE_TABLES][4], to[SOLVE_TABLES][4];
 };
 
-// What a share of the codes not found gives: the slips whose low bits
-// fit some start, the key index of the code each is a slip of, and their
-// places, by index among those slips.
+// What a share of the codes not found gives: the slips that some start
+// makes, the key index of the code each is a slip of, and their places,
+// by index among those slips.
 struct near_part {
 	std::vector<std::uint64_t> asked;
 	std::vector<std::uint32_t> of;
@@ -110,14 +110,18 @@ void slips_making(const slip_code &c, std::uint32_t made, F f)
 }
 
 // Solves for the starts with low halves low that make a slip of the
-// code of key_index.
+// code of key_index; the slip is kept only where one does, as nearly
+// none does.
 void solve_fit(std::uint64_t slipped, std::uint32_t key_index, std::uint32_t low, solve_high_fn high, near_part *out)
 {
 	std::uint32_t symbols[LINE_LENGTH];
 	code_indices(slipped, symbols);
-	out->asked.push_back(slipped);
-	out->of.push_back(key_index);
-	high(low, symbols, static_cast<std::uint32_t>(out->asked.size() - 1), &out->places);
+	std::size_t places = out->places.size();
+	high(low, symbols, static_cast<std::uint32_t>(out->asked.size()), &out->places);
+	if (out->places.size() > places) {
+		out->asked.push_back(slipped);
+		out->of.push_back(key_index);
+	}
 }
 
 // Solves for the slips that fit a low half in table t's group: it fits
