@@ -1,7 +1,7 @@
 # librandlist: the finder for C and C++ programs (include/randlist.h), a
 # shared library that exports its randlist_* functions alone, with its
 # pkg-config file, CMake package and manual.
-add_library(librandlist SHARED src/randlist_c.cpp)
+add_library(librandlist SHARED src/randlist_c.cpp src/randlist_answers.cpp)
 set_target_properties(librandlist PROPERTIES OUTPUT_NAME randlist EXPORT_NAME randlist VERSION ${PROJECT_VERSION}.0
   SOVERSION 1 CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 set_target_properties(randlist_core randlist_find_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -37,7 +37,7 @@ set_property(TARGET librandlist APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DI
 
 # The same as an archive of every object it needs, the finder's compiled
 # once for both; the generator's few again, without the programs' own.
-add_library(librandlist_static STATIC src/randlist_c.cpp $<TARGET_OBJECTS:randlist_find_objects>
+add_library(librandlist_static STATIC src/randlist_c.cpp src/randlist_answers.cpp $<TARGET_OBJECTS:randlist_find_objects>
   src/random.cpp src/list.cpp src/output.cpp src/diag.cpp)
 set_target_properties(librandlist_static PROPERTIES OUTPUT_NAME randlist EXPORT_NAME randlist_static
   POSITION_INDEPENDENT_CODE ON)

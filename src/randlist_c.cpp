@@ -17,6 +17,7 @@
 #include "finder.h"
 #include "list.h"
 #include "pool.h"
+#include "randlist_answers.h"
 #include "shape.h"
 #include "zone.h"
 
@@ -34,19 +35,6 @@ struct randlist_finder {
 };
 
 namespace {
-
-// An answer, its places and second kept by the search's key and the
-// window's index, read from the answers' own copies of them: a
-// million answers with no allocation for most.
-constexpr std::uint32_t NO_KEY = UINT32_MAX;
-struct answer {
-	std::string code;
-	std::vector<std::string> suggest;
-	std::uint32_t key;          // the search's, where found; else NO_KEY
-	std::uint32_t second, seconds;
-	std::int32_t batch;         // its index, or BATCH_NONE
-	std::uint8_t status, made;
-};
 
 // The whole seconds that a double holds, within the years a time may be.
 bool whole(double t, std::int64_t *out)
@@ -71,10 +59,10 @@ std::string text_of(std::uint64_t key)
 	return std::string(symbols, LINE_LENGTH);
 }
 
-answer answer_of(const finder_search &s, const report_input &in, const report_key_places &by_key, const read_row &row,
+kept_answer answer_of(const finder_search &s, const report_input &in, const report_key_places &by_key, const read_row &row,
 	std::size_t code)
 {
-	answer out{};
+	kept_answer out{};
 	out.key = NO_KEY;
 	out.batch = BATCH_NONE;
 	std::size_t symbols = 0;
@@ -105,7 +93,7 @@ answer answer_of(const finder_search &s, const report_input &in, const report_ke
 
 // Each row's answer, shares of the rows on threads of their own.
 void answers_of(const finder_search &s, const report_input &in, const report_key_places &by_key, int threads,
-	std::vector<answer> *out)
+	std::vector<kept_answer> *out)
 {
 	// A share takes about as long as waking a thread, at the least.
 	constexpr std::size_t SHARE_MIN = 4096;
@@ -134,13 +122,6 @@ void answers_of(const finder_search &s, const report_input &in, const report_key
 
 }
 
-struct randlist_answers {
-	std::vector<answer> of;
-	std::vector<find_place> places;
-	report_key_places by_key;
-	window_seconds when;
-	std::vector<std::string> batches; // the names, as the finder's may grow after
-};
 
 extern "C" {
 
@@ -288,7 +269,7 @@ int randlist_finder_find(randlist_finder *f, const char *const *codes, std::size
 		out->by_key = std::move(by_key);
 		out->when = std::move(s.kept.when);
 		out->batches.resize(f->batches.batches.size());
-		for (const answer &x : out->of)
+		for (const kept_answer &x : out->of)
 			if (x.batch != BATCH_NONE && out->batches[static_cast<std::size_t>(x.batch)].empty())
 				out->batches[static_cast<std::size_t>(x.batch)] = f->batches.batches[static_cast<std::size_t>(x.batch)].name;
 		*answers = out;
@@ -299,121 +280,6 @@ int randlist_finder_find(randlist_finder *f, const char *const *codes, std::size
 	}
 	f->message.clear();
 	return RANDLIST_OK;
-}
-
-void randlist_answers_free(randlist_answers *answers)
-{
-	delete answers;
-}
-
-std::size_t randlist_answers_count(const randlist_answers *a)
-{
-	return a != nullptr ? a->of.size() : 0;
-}
-
-}
-
-namespace {
-
-// The i-th answer, or one of nothing found for an index past the end.
-const answer &nth(const randlist_answers *a, std::size_t i)
-{
-	static const answer NONE{{}, {}, NO_KEY, 0, 0, BATCH_NONE, RANDLIST_NOT_FOUND, RANDLIST_MADE_NONE};
-	return a != nullptr && i < a->of.size() ? a->of[i] : NONE;
-}
-
-// The k-th place of the i-th answer, or null.
-const find_place *place_of(const randlist_answers *a, std::size_t i, std::size_t k)
-{
-	const answer &x = nth(a, i);
-	if (x.key == NO_KEY)
-		return nullptr;
-	std::size_t first = a->by_key.start[x.key], last = a->by_key.start[x.key + 1];
-	return k < last - first ? &a->places[a->by_key.by_key[first + k]] : nullptr;
-}
-
-}
-
-extern "C" {
-
-int randlist_answer_status(const randlist_answers *a, std::size_t i)
-{
-	return nth(a, i).status;
-}
-
-const char *randlist_answer_code(const randlist_answers *a, std::size_t i)
-{
-	return nth(a, i).code.c_str();
-}
-
-unsigned randlist_answer_seed(const randlist_answers *a, std::size_t i)
-{
-	const find_place *p = place_of(a, i, 0);
-	return p != nullptr ? p->seed : 0;
-}
-
-unsigned randlist_answer_entry(const randlist_answers *a, std::size_t i)
-{
-	const find_place *p = place_of(a, i, 0);
-	return p != nullptr ? p->entry : 0;
-}
-
-double randlist_answer_second(const randlist_answers *a, std::size_t i)
-{
-	std::int64_t t = 0;
-	if (nth(a, i).key != NO_KEY)
-		timestamp_parse(window_text(a->when, nth(a, i).second), &t);
-	return static_cast<double>(t);
-}
-
-const char *randlist_answer_second_text(const randlist_answers *a, std::size_t i)
-{
-	return nth(a, i).key != NO_KEY ? window_text(a->when, nth(a, i).second) : "";
-}
-
-unsigned long randlist_answer_seconds(const randlist_answers *a, std::size_t i)
-{
-	return nth(a, i).seconds;
-}
-
-const char *randlist_answer_batch(const randlist_answers *a, std::size_t i)
-{
-	std::int32_t b = nth(a, i).batch;
-	return b != BATCH_NONE ? a->batches[static_cast<std::size_t>(b)].c_str() : nullptr;
-}
-
-int randlist_answer_made(const randlist_answers *a, std::size_t i)
-{
-	return nth(a, i).made;
-}
-
-std::size_t randlist_answer_suggestions(const randlist_answers *a, std::size_t i)
-{
-	return nth(a, i).suggest.size();
-}
-
-const char *randlist_answer_suggestion(const randlist_answers *a, std::size_t i, std::size_t k)
-{
-	const answer &x = nth(a, i);
-	return k < x.suggest.size() ? x.suggest[k].c_str() : nullptr;
-}
-
-std::size_t randlist_answer_places(const randlist_answers *a, std::size_t i)
-{
-	const answer &x = nth(a, i);
-	return x.key != NO_KEY ? a->by_key.start[x.key + 1] - a->by_key.start[x.key] : 0;
-}
-
-unsigned randlist_answer_place_seed(const randlist_answers *a, std::size_t i, std::size_t k)
-{
-	const find_place *p = place_of(a, i, k);
-	return p != nullptr ? p->seed : 0;
-}
-
-unsigned randlist_answer_place_entry(const randlist_answers *a, std::size_t i, std::size_t k)
-{
-	const find_place *p = place_of(a, i, k);
-	return p != nullptr ? p->entry : 0;
 }
 
 }
