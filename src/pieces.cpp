@@ -32,7 +32,7 @@ static_assert(SHAPE_TEXT_MAX + 3 <= UINT16_MAX, "a row's text outgrew its length
 // not cut, the text itself.
 void put_row(piece *p, std::size_t row, read_status status, std::uint64_t key, const char *text, std::size_t n)
 {
-	if (p->row_count++ % READ_MARK_EVERY == 0)
+	if (p->row_count++ % READ_MARK_EVERY == 0 && !p->again)
 		p->marks.push_back({p->line, row, p->row_count - 1, p->keys.size() - (status == READ_CODE)});
 	if (p->out == nullptr)
 		return;
@@ -68,7 +68,7 @@ read_status pieces_take(piece *p, std::size_t row, const char *s, std::size_t n,
 		p->meant++;
 		key = shape_key(s, n);
 		status = key == CODE_NONE ? READ_INVALID : READ_CODE;
-		if (status == READ_CODE) {
+		if (status == READ_CODE && !p->again) {
 			if (p->keys.empty() || row != p->last_row + 1)
 				p->at.push_back({p->keys.size(), 0, row});
 			p->last_row = row;

@@ -12,7 +12,6 @@
 #include "csv.h"
 #include "json.h"
 #include "lines.h"
-#include "pool.h"
 #include "random.h"
 
 report_key_places report_by_key(const std::vector<find_place> &places, std::size_t keys)
