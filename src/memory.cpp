@@ -52,6 +52,22 @@ void memory_large(void *data, std::size_t size)
 #endif
 }
 
+void memory_populate(void *data, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+	// Whole pages only; where the system has no such call, each page is
+	// made at its first touch, as ever.
+	auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+	auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+	auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+	if (end > begin)
+		madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+	(void)data;
+	(void)size;
+#endif
+}
+
 void memory_touch(void *data, std::size_t size, int threads)
 {
 	// A thread's share is a megabyte at the least, or a call costs more

@@ -23,6 +23,10 @@ void memory_large(void *data, std::size_t size);
 // (a microsecond here), and one thread takes them one at a time.
 void memory_touch(void *data, std::size_t size, int threads);
 
+// Makes the pages of the size bytes at data, not yet touched, in one
+// call where the system can, rather than a fault a page.
+void memory_populate(void *data, std::size_t size);
+
 // Reserves room for n elements in *c, in large pages; where that takes
 // new room, its pages past the elements are touched on up to threads
 // threads.

@@ -1,7 +1,7 @@
 // The kinds of slip a code is offered for, a symbol read as one that
-// looks like it or two neighbours swapped, as the solver's tables see
-// them: the bits each changes, and the table whose groups hold the low
-// halves that fit it. Known when compiling, for the slips' own use.
+// looks like it or two neighbours swapped, as the solver sees them: the
+// bits each asks of its line's states. Known when compiling, for the
+// slips' own use.
 #ifndef SLIP_KINDS_H
 #define SLIP_KINDS_H
 
@@ -99,63 +99,6 @@ void slip_each(const std::uint32_t *index, std::uint32_t bits, F f)
 		if (a != b)
 			f(slip_change{other | ((b & 3) << 2 | (a & 3)) << slip_shift(i + 1), static_cast<std::uint8_t>(i), SLIP_SWAP});
 	}
-}
-
-// The bits in solve_asked of the four symbols that table k leaves out.
-constexpr std::uint32_t slip_left_out(int k)
-{
-	std::uint32_t mask = 0xFFFFFF;
-	for (int p : SOLVE_POSITIONS[k])
-		mask &= ~(3u << slip_shift(p - 1));
-	return mask;
-}
-
-constexpr std::uint32_t SLIP_LEFT_OUT[SOLVE_TABLES] = {slip_left_out(0), slip_left_out(1), slip_left_out(2), slip_left_out(3)};
-
-// The symbols (1 to 12) that table k leaves out.
-struct slip_left {
-	int at[SOLVE_TABLES][4];
-};
-
-constexpr slip_left slip_make_left()
-{
-	slip_left l{};
-	for (int k = 0; k < SOLVE_TABLES; k++)
-		for (int i = 1, n = 0; i <= LINE_LENGTH; i++)
-			if (SLIP_LEFT_OUT[k] >> slip_shift(i - 1) & 3)
-				l.at[k][n++] = i;
-	return l;
-}
-
-constexpr slip_left SLIP_LEFT = slip_make_left();
-
-// Those symbols' bits of bits, as a number below 256.
-constexpr std::uint32_t slip_left_index(int k, std::uint32_t bits)
-{
-	std::uint32_t n = 0;
-	for (int p : SLIP_LEFT.at[k])
-		n = n << 2 | (bits >> slip_shift(p - 1) & 3);
-	return n;
-}
-
-// The same of the bits that low makes.
-constexpr std::uint32_t slip_left_made(int k, std::uint32_t low)
-{
-	std::uint32_t n = 0;
-	for (int p : SLIP_LEFT.at[k])
-		n = n << 2 | solve_q(p, low);
-	return n;
-}
-
-// The first table that leaves out every symbol in which a slip's bits
-// differ from its code's by diff: its code's group there holds every
-// low half that fits the slip.
-constexpr int slip_table_for(std::uint32_t diff)
-{
-	int k = 0;
-	while ((diff & ~SLIP_LEFT_OUT[k]) != 0)
-		k++;
-	return k;
 }
 
 #endif

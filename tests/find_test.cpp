@@ -14,6 +14,7 @@
 #include "code.h"
 #include "find.h"
 #include "lanes.h"
+#include "made.h"
 #include "overlap.h"
 #include "random.h"
 #include "slips.h"
@@ -157,23 +158,19 @@ std::vector<place> expected(const std::vector<std::string> &codes)
 // 2^13 (M the multiplier); likewise u3 as E3 + P3, E3 = (M E + K3) mod
 // 2^13 and P3 = M P mod 2^13. It groups L by bits 16 and 17 of the first
 // eight states after L alone.
-// For each L, bit t set where L is in the last group of table t: bits
-// 16 and 17 of the states after L are 3 at all eight of the symbols that
-// the table holds (1 to 8; 5 to 12; 1 to 4 and 9 to 12; 1, 2, 3, 6, 7,
-// 10, 11 and 12), the group whose end is the table's.
-std::vector<unsigned> last_groups()
+// For each L, whether it is in the solver's last group: bits 16 and 17
+// of the first eight states after L are all 3, the group whose end is
+// the table's.
+std::vector<bool> last_groups()
 {
 	constexpr std::uint32_t M = 214013, C = 2531011;
-	constexpr int HELD[4][8] = {{1, 2, 3, 4, 5, 6, 7, 8}, {5, 6, 7, 8, 9, 10, 11, 12},
-		{1, 2, 3, 4, 9, 10, 11, 12}, {1, 2, 3, 6, 7, 10, 11, 12}};
-	std::vector<unsigned> of(1 << 16);
+	std::vector<bool> of(1 << 16);
 	for (std::uint32_t l = 0; l < of.size(); l++) {
-		std::uint32_t s = l, q[13];
-		for (int i = 1; i <= 12; i++)
-			q[i] = (s = s * M + C) >> 16 & 3;
-		for (int t = 0; t < 4; t++)
-			if (std::all_of(HELD[t], HELD[t] + 8, [&](int i) { return q[i] == 3; }))
-				of[l] |= 1u << t;
+		std::uint32_t s = l;
+		bool last = true;
+		for (int i = 1; i <= 8; i++)
+			last = last && ((s = s * M + C) >> 16 & 3) == 3;
+		of[l] = last;
 	}
 	return of;
 }
@@ -183,7 +180,7 @@ std::vector<std::string> edge_codes()
 	constexpr std::uint32_t M = 214013, C = 2531011, HIGHS = 1 << 13;
 	auto step = [](std::uint32_t s) { return s * M + C; };
 	auto draw = [](std::uint32_t s) { return s >> 16 & 0x7FFF; };
-	std::vector<unsigned> last_group = last_groups();
+	std::vector<bool> last_group = last_groups();
 	const char *labels[] = {"d1 = 0", "u1 = 8190 or 8191, the last to make the first symbol",
 		"E + P = 2^13 - 1, the last before the wrap", "E + P = 2^13, the first after it",
 		"E3 + P3 = 2^13 - 1", "E3 + P3 = 2^13", "L in the last group"};
@@ -200,7 +197,7 @@ std::vector<std::string> edge_codes()
 			std::uint32_t e = (M * r1 + k2) % HIGHS, p = 9 * M * m % HIGHS;
 			std::uint32_t e3 = (M * e + k3) % HIGHS, p3 = M * p % HIGHS;
 			bool kind[KINDS] = {draw(s1) == 0, u1 >= 8190, e + p == HIGHS - 1, e + p == HIGHS,
-				e3 + p3 == HIGHS - 1, e3 + p3 == HIGHS, (last_group[state & 0xFFFF] & 1) != 0};
+				e3 + p3 == HIGHS - 1, e3 + p3 == HIGHS, last_group[state & 0xFFFF]};
 			std::string line(12, ' ');
 			for (char &c : line) {
 				state = step(state);
@@ -215,34 +212,6 @@ std::vector<std::string> edge_codes()
 	for (int k = 0; k < KINDS; k++) {
 		EXPECT_EQ(picked[k].size(), EACH) << labels[k];
 		codes.insert(codes.end(), picked[k].begin(), picked[k].end());
-	}
-	return codes;
-}
-
-// Codes of lists whose line's L is in the last group of each table of
-// slips (tables 1 to 3 of last_groups).
-std::vector<std::string> last_group_codes()
-{
-	constexpr std::uint32_t M = 214013, C = 2531011;
-	constexpr std::size_t EACH = 3;
-	std::vector<unsigned> last_group = last_groups();
-	std::vector<std::string> picked[3];
-	for (std::uint32_t seed = 0; seed < 65536; seed++) {
-		std::uint32_t state = seed;
-		for (int entry = 1; entry <= 500; entry++) {
-			unsigned tables = last_group[state & 0xFFFF];
-			std::string line(12, ' ');
-			for (char &c : line)
-				c = SYMBOLS[((state = state * M + C) >> 16 & 0x7FFF) % 36];
-			for (int t = 0; t < 3; t++)
-				if ((tables >> (t + 1) & 1) != 0 && picked[t].size() < EACH)
-					picked[t].push_back(line);
-		}
-	}
-	std::vector<std::string> codes;
-	for (const std::vector<std::string> &p : picked) {
-		EXPECT_EQ(p.size(), EACH);
-		codes.insert(codes.end(), p.begin(), p.end());
 	}
 	return codes;
 }
@@ -602,11 +571,31 @@ TEST(Find, OffersTheCodesASlipAwayThatAreFound)
 	EXPECT_TRUE(slips_find(keys, found.get(), {true, 1, 65535, false, false}, {}, 2).empty());
 }
 
+TEST(Find, MadeSetHoldsWhatEveryStartMakes)
+{
+	// Bits 16 and 17 of the 12 states after each of the 2^18 values of a
+	// start's low bits, the first state's the highest: the set holds
+	// those values and no other.
+	constexpr std::uint32_t M = 214013, C = 2531011;
+	std::vector<std::uint64_t> want((1u << 24) / 64);
+	for (std::uint32_t low = 0; low < 1u << 18; low++) {
+		std::uint32_t s = low, bits = 0;
+		for (int i = 0; i < 12; i++)
+			bits = bits << 2 | ((s = s * M + C) >> 16 & 3);
+		want[bits / 64] |= std::uint64_t{1} << bits % 64;
+	}
+	const std::uint64_t *made = made_make(3);
+	std::size_t wrong = 0;
+	for (std::size_t i = 0; i < want.size(); i++)
+		wrong += made[i] != want[i];
+	EXPECT_EQ(wrong, 0u);
+}
+
 TEST(Find, OffersEverySlipThatTheListsHold)
 {
 	// Every slip of codes of lists (the first, the last seed's last, one
 	// in two lists, one whose low bits fit twice, codes at the solver's
-	// edges and at the ends of the other tables) and of made-up codes,
+	// edges, its last group among them) and of made-up codes,
 	// none found: each is offered every slip of it that the formula's
 	// lists hold, a list's code among them; all of them, and few enough
 	// that each slip is solved alone.
@@ -614,8 +603,6 @@ TEST(Find, OffersEverySlipThatTheListsHold)
 	std::vector<std::string> edges = edge_codes();
 	for (std::size_t i = 0; i < edges.size(); i += 10)
 		from.push_back(edges[i]);
-	std::vector<std::string> last = last_group_codes();
-	from.insert(from.end(), last.begin(), last.end());
 	add_random(&from, from.size() + 200, 11);
 	std::vector<std::uint64_t> keys;
 	for (const std::string &c : from)
