@@ -36,84 +36,128 @@ void code_slips(std::uint64_t key, std::uint32_t key_index, slip_code *c)
 	c->bits = solve_asked(c->index);
 }
 
-// Each symbol's look-alikes by the bits they ask of their state: bit v
-// set where one asks v.
+// What each symbol's look-alikes ask of its state, where it is not what
+// the symbol asks: at most three values, each once.
 struct alike_asks {
-	std::uint8_t of[ALPHABET_SIZE];
+	std::uint32_t n[ALPHABET_SIZE], v[ALPHABET_SIZE][3];
 };
 
 constexpr alike_asks make_alike_asks()
 {
 	alike_asks a{};
 	for (std::uint32_t i = 0; i < ALPHABET_SIZE; i++)
-		for (std::uint32_t j = 0; j < SLIP_ALIKES.n[i]; j++)
-			a.of[i] = static_cast<std::uint8_t>(a.of[i] | 1u << (SLIP_ALIKES.of[i][j] & 3));
+		for (std::uint32_t j = 0; j < SLIP_ALIKES.n[i]; j++) {
+			std::uint32_t v = SLIP_ALIKES.of[i][j] & 3;
+			bool seen = v == (i & 3);
+			for (std::uint32_t k = 0; k < a.n[i]; k++)
+				seen = seen || a.v[i][k] == v;
+			if (!seen)
+				a.v[i][a.n[i]++] = v;
+		}
 	return a;
 }
 
 constexpr alike_asks ALIKE_ASKS = make_alike_asks();
-constexpr int SLIP_ASKED_MOST = 4 * LINE_LENGTH + LINE_LENGTH - 1;
+constexpr int SLIP_ASKED_MOST = 1 + 3 * LINE_LENGTH + LINE_LENGTH - 1;
 
-// The bits that c's slips ask, each kind once or more, into asked, with
-// no branch on the symbols: a value is written, and kept where it asks.
+// The bits that c's slips ask into asked, each at least once: c's own
+// (a look-alike or a swap may keep them), each symbol's look-alikes'
+// others, and each pair of neighbours' swapped. No branch on the
+// symbols: a value is written, and kept where some slip asks it.
 int slip_asked(const slip_code &c, std::uint32_t *asked)
 {
-	int m = 0;
+	asked[0] = c.bits;
+	int m = 1;
 	for (int i = 0; i < LINE_LENGTH; i++) {
 		int shift = slip_shift(i);
-		std::uint32_t other = c.bits & ~(3u << shift), asks = ALIKE_ASKS.of[c.index[i]];
-		for (std::uint32_t v = 0; v < 4; v++) {
-			asked[m] = other | v << shift;
-			m += static_cast<int>(asks >> v & 1);
+		std::uint32_t other = c.bits & ~(3u << shift), was = c.index[i];
+		for (std::uint32_t j = 0; j < 3; j++) {
+			asked[m] = other | ALIKE_ASKS.v[was][j] << shift;
+			m += static_cast<int>(j < ALIKE_ASKS.n[was]);
 		}
 	}
 	for (int i = 0; i + 1 < LINE_LENGTH; i++) {
 		int shift = slip_shift(i + 1);
 		std::uint32_t a = c.bits >> slip_shift(i) & 3, b = c.bits >> shift & 3;
 		asked[m] = (c.bits & ~(15u << shift)) | (b << 2 | a) << shift;
-		m += static_cast<int>(c.index[i] != c.index[i + 1]);
+		m += static_cast<int>(a != b);
 	}
 	return m;
 }
 
-// Solves for the starts with low halves low that make a slip of the
-// code of key_index; the slip is kept only where one does, as nearly
-// none does.
-void solve_fit(std::uint64_t slipped, std::uint32_t key_index, std::uint32_t low, solve_high_fn high, near_part *out)
+// f(slip_change) for each slip of c whose bits are bits, from the fields
+// in which they differ from c's: none (any slip that keeps its bits),
+// one (a look-alike there) or two neighbours (a swap of them).
+template <typename F>
+void slips_asking(const slip_code &c, std::uint32_t bits, F f)
+{
+	std::uint32_t diff = bits ^ c.bits, fields = (diff | diff >> 1) & 0x555555;
+	if (fields == 0) {
+		slip_each(c.index, c.bits, [&](slip_change s) {
+			if (s.bits == bits)
+				f(s);
+		});
+		return;
+	}
+	auto i = static_cast<std::uint8_t>(LINE_LENGTH - 1 - (31 - __builtin_clz(fields)) / 2);
+	std::uint32_t was = c.index[i];
+	if ((fields & (fields - 1)) == 0) {
+		for (std::uint32_t j = 0; j < SLIP_ALIKES.n[was]; j++)
+			if ((SLIP_ALIKES.of[was][j] & 3) == (bits >> slip_shift(i) & 3))
+				f(slip_change{bits, i, static_cast<std::uint8_t>(SLIP_ALIKES.of[was][j])});
+	} else {
+		f(slip_change{bits, i, SLIP_SWAP});
+	}
+}
+
+// Solves for the starts with low halves low that make a slip of c; the
+// slip is kept only where one does, as nearly none does.
+void solve_fit(const slip_code &c, slip_change change, std::uint32_t low, solve_high_fn high, near_part *out)
 {
 	std::uint32_t symbols[LINE_LENGTH];
-	code_indices(slipped, symbols);
+	std::copy(c.index, c.index + LINE_LENGTH, symbols);
+	if (change.to == SLIP_SWAP)
+		std::swap(symbols[change.at], symbols[change.at + 1]);
+	else
+		symbols[change.at] = change.to;
 	std::size_t places = out->places.size();
 	high(low, symbols, static_cast<std::uint32_t>(out->asked.size()), &out->places);
 	if (out->places.size() > places) {
-		out->asked.push_back(slipped);
-		out->of.push_back(key_index);
+		out->asked.push_back(slip_key(c.key, change));
+		out->of.push_back(c.key_index);
 	}
 }
 
-// f(low) for each low half that makes bits, through the table.
-template <typename F>
-void lows_making(std::uint32_t bits, F f)
+// A value that the slips of a code ask and some start makes, with its
+// look-ups in the table for each h.
+struct asking {
+	const slip_code *c;
+	std::uint32_t bits, of_l[4], from[4], to[4];
+};
+
+// Solves for the slips of the codes that ask the values: each value's
+// groups fetched, then their lows, then solved, so that the waits overlap.
+void solve_asking(asking *a, int n, solve_high_fn high, near_part *out)
 {
 	const solve_table &t = solve_table_of();
-	for (std::uint32_t h = 0; h < 4; h++) {
-		std::uint32_t of_l = solve_asked_of_l(bits, h), from, to;
-		solve_group_of(t, of_l >> SOLVE_REST_BITS, &from, &to);
-		for (std::uint32_t g = from; g < to; g++)
-			if (t.rest[g] == (of_l & 0xFF))
-				f(h << 16 | t.lows[g]);
-	}
-}
-
-// Solves for the slips of a code whose bits are bits.
-void solve_slips_asking(const slip_code &c, std::uint32_t bits, solve_high_fn high, near_part *out)
-{
-	lows_making(bits, [&](std::uint32_t low) {
-		slip_each(c.index, c.bits, [&](slip_change change) {
-			if (change.bits == bits)
-				solve_fit(slip_key(c.key, change), c.key_index, low, high, out);
-		});
-	});
+	for (int i = 0; i < n; i++)
+		for (std::uint32_t h = 0; h < 4; h++) {
+			a[i].of_l[h] = solve_asked_of_l(a[i].bits, h);
+			__builtin_prefetch(&t.start[a[i].of_l[h] >> SOLVE_REST_BITS]);
+		}
+	for (int i = 0; i < n; i++)
+		for (std::uint32_t h = 0; h < 4; h++) {
+			solve_group_of(t, a[i].of_l[h] >> SOLVE_REST_BITS, &a[i].from[h], &a[i].to[h]);
+			__builtin_prefetch(&t.lows[a[i].from[h]]);
+			__builtin_prefetch(&t.rest[a[i].from[h]]);
+		}
+	for (int i = 0; i < n; i++)
+		for (std::uint32_t h = 0; h < 4; h++)
+			for (std::uint32_t g = a[i].from[h]; g < a[i].to[h]; g++)
+				if (t.rest[g] == (a[i].of_l[h] & 0xFF))
+					slips_asking(*a[i].c, a[i].bits, [&](slip_change change) {
+						solve_fit(*a[i].c, change, h << 16 | t.lows[g], high, out);
+					});
 }
 
 // Solves for each slip of a code alone: for a few codes, for which
@@ -124,9 +168,12 @@ void solve_alone(std::uint64_t key, std::uint32_t key_index, solve_high_fn high,
 	code_slips(key, key_index, &c);
 	std::uint32_t asked[SLIP_ASKED_MOST];
 	int m = slip_asked(c, asked);
+	asking a[SLIP_ASKED_MOST];
+	int n = 0;
 	for (int i = 0; i < m; i++)
 		if (std::find(asked, asked + i, asked[i]) == asked + i)
-			solve_slips_asking(c, asked[i], high, out);
+			a[n++] = {&c, asked[i], {}, {}, {}};
+	solve_asking(a, n, high, out);
 }
 
 constexpr int ROUND = 16;
@@ -136,6 +183,7 @@ constexpr int ROUND = 16;
 // that the waits overlap.
 void solve_slips(const slip_code *codes, int n, const std::uint64_t *made, solve_high_fn high, near_part *out)
 {
+	constexpr int ASKING = 64;
 	std::uint32_t asked[ROUND][SLIP_ASKED_MOST];
 	int m[ROUND];
 	for (int k = 0; k < n; k++) {
@@ -143,10 +191,18 @@ void solve_slips(const slip_code *codes, int n, const std::uint64_t *made, solve
 		for (int i = 0; i < m[k]; i++)
 			__builtin_prefetch(&made[asked[k][i] / 64]);
 	}
+	asking a[ASKING];
+	int made_ones = 0;
 	for (int k = 0; k < n; k++)
 		for (int i = 0; i < m[k]; i++)
-			if (made_has(made, asked[k][i]) && std::find(asked[k], asked[k] + i, asked[k][i]) == asked[k] + i)
-				solve_slips_asking(codes[k], asked[k][i], high, out);
+			if (made_has(made, asked[k][i]) && std::find(asked[k], asked[k] + i, asked[k][i]) == asked[k] + i) {
+				a[made_ones++] = {&codes[k], asked[k][i], {}, {}, {}};
+				if (made_ones == ASKING) {
+					solve_asking(a, made_ones, high, out);
+					made_ones = 0;
+				}
+			}
+	solve_asking(a, made_ones, high, out);
 }
 
 // Solves for the slips of the codes not found from keys[first] to
