@@ -1,6 +1,7 @@
 #include "made.h"
 
-#include <mutex>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "memory.h"
@@ -9,10 +10,9 @@
 
 namespace {
 
-// A bit for each value, 2 MB, made in slices of 128 KB, each on a thread
-// and in its cache, its pages new to it alone.
+// Made in slices of 128 KB, each on a thread and in its cache.
 constexpr std::uint32_t SLICES = 16, SLICE_BITS = 2 * SOLVE_SIGNED - 4;
-alignas(4096) std::uint64_t made_bits[(1u << 24) / 64];
+constexpr std::size_t WORDS = (1u << 24) / 64, SLICE_WORDS = WORDS / SLICES;
 
 // A start h * 2^16 + L makes what L makes with h = 0 plus what h adds:
 // the values of a slice, whose first two fields are its own, are those
@@ -20,10 +20,11 @@ alignas(4096) std::uint64_t made_bits[(1u << 24) / 64];
 // what h adds, for each h. Each low of the block is given its group's
 // signature by counting the groups that start at or before it, so that
 // no branch waits on a group's size.
-void make_slice(std::uint32_t slice)
+void make_slice(std::uint64_t *made_bits, std::uint32_t slice)
 {
 	constexpr std::uint32_t BLOCK = 1 << SLICE_BITS;
 	const solve_table &t = solve_table_of();
+	std::fill(made_bits + slice * SLICE_WORDS, made_bits + (slice + 1) * SLICE_WORDS, 0);
 	std::vector<std::uint16_t> starting;
 	for (std::uint32_t h = 0; h < 4; h++) {
 		std::uint32_t first = SOLVE_ADDED[h] >> SOLVE_REST_BITS, rest = SOLVE_ADDED[h] & 0xFF;
@@ -43,14 +44,12 @@ void make_slice(std::uint32_t slice)
 
 }
 
-const std::uint64_t *made_make(int threads)
+std::unique_ptr<std::uint64_t[]> made_make(int threads)
 {
-	static std::once_flag once;
-	std::call_once(once, [threads] {
-		// One thread makes every page: at once, not a fault each.
-		if (threads == 1)
-			memory_populate(made_bits, sizeof made_bits);
-		pool_run(threads, SLICES, [](int task) { make_slice(static_cast<std::uint32_t>(task)); });
-	});
-	return made_bits;
+	std::unique_ptr<std::uint64_t[]> made(new std::uint64_t[WORDS]);
+	// One thread makes every new page: at once, not a fault each.
+	if (threads == 1)
+		memory_populate(made.get(), WORDS * sizeof *made.get());
+	pool_run(threads, SLICES, [&](int task) { make_slice(made.get(), static_cast<std::uint32_t>(task)); });
+	return made;
 }

@@ -5,10 +5,12 @@
 #define MADE_H
 
 #include <cstdint>
+#include <memory>
 
-// Makes the set, once in the process, on up to threads threads: a bit
-// for each value.
-const std::uint64_t *made_make(int threads);
+// Makes the set on up to threads threads: a bit for each value, 2 MB,
+// from the heap, so that a search's freed room holds it and the answer's
+// writing reuses it.
+std::unique_ptr<std::uint64_t[]> made_make(int threads);
 
 inline bool made_has(const std::uint64_t *set, std::uint32_t bits)
 {

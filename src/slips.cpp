@@ -1,6 +1,7 @@
 #include "slips.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "code.h"
@@ -277,7 +278,8 @@ std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::
 		return in_batches(keys, found, batches, missing, threads);
 	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
 	solve_high_fn high = solve_high_here();
-	const std::uint64_t *made = missing >= SET_FROM ? made_make(threads) : nullptr;
+	std::unique_ptr<std::uint64_t[]> set = missing >= SET_FROM ? made_make(threads) : nullptr;
+	const std::uint64_t *made = set.get();
 	pool_run(threads, static_cast<int>(parts.size()), [&](int task) {
 		std::size_t first = static_cast<std::size_t>(task) * SHARE;
 		solve_share(keys, found, first, std::min(keys.size(), first + SHARE), made, high,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -575,7 +576,7 @@ TEST(Find, MadeSetHoldsWhatEveryStartMakes)
 {
 	// Bits 16 and 17 of the 12 states after each of the 2^18 values of a
 	// start's low bits, the first state's the highest: the set holds
-	// those values and no other.
+	// those values and no other, made on one thread or several.
 	constexpr std::uint32_t M = 214013, C = 2531011;
 	std::vector<std::uint64_t> want((1u << 24) / 64);
 	for (std::uint32_t low = 0; low < 1u << 18; low++) {
@@ -584,11 +585,13 @@ TEST(Find, MadeSetHoldsWhatEveryStartMakes)
 			bits = bits << 2 | ((s = s * M + C) >> 16 & 3);
 		want[bits / 64] |= std::uint64_t{1} << bits % 64;
 	}
-	const std::uint64_t *made = made_make(3);
-	std::size_t wrong = 0;
-	for (std::size_t i = 0; i < want.size(); i++)
-		wrong += made[i] != want[i];
-	EXPECT_EQ(wrong, 0u);
+	for (int threads : {3, 1}) {
+		std::unique_ptr<std::uint64_t[]> made = made_make(threads);
+		std::size_t wrong = 0;
+		for (std::size_t i = 0; i < want.size(); i++)
+			wrong += made[i] != want[i];
+		EXPECT_EQ(wrong, 0u) << threads << " threads";
+	}
 }
 
 TEST(Find, OffersEverySlipThatTheListsHold)
