@@ -29,10 +29,10 @@ void make_slice(std::uint64_t *made_bits, std::uint32_t slice)
 	for (std::uint32_t h = 0; h < 4; h++) {
 		std::uint32_t first = SOLVE_ADDED[h] >> SOLVE_REST_BITS, rest = SOLVE_ADDED[h] & 0xFF;
 		std::uint32_t s0 = (solve_fields_less(slice, first >> SLICE_BITS) & 15) << SLICE_BITS;
-		std::uint32_t from = t.start[s0], to = from + static_cast<std::uint16_t>(t.start[s0 + BLOCK] - from);
+		std::uint32_t from = solve_start(t, s0), to = from + static_cast<std::uint16_t>(solve_start(t, s0 + BLOCK) - from);
 		starting.assign(to - from + 1, 0);
 		for (std::uint32_t s = s0 + 1; s < s0 + BLOCK; s++)
-			starting[static_cast<std::uint16_t>(t.start[s] - from)]++;
+			starting[static_cast<std::uint16_t>(solve_start(t, s) - from)]++;
 		std::uint32_t s = s0;
 		for (std::uint32_t g = from; g < to; g++) {
 			s += starting[g - from];

@@ -144,7 +144,7 @@ void solve_asking(asking *a, int n, solve_high_fn high, near_part *out)
 	for (int i = 0; i < n; i++)
 		for (std::uint32_t h = 0; h < 4; h++) {
 			a[i].of_l[h] = solve_asked_of_l(a[i].bits, h);
-			__builtin_prefetch(&t.start[a[i].of_l[h] >> SOLVE_REST_BITS]);
+			__builtin_prefetch(&t.within[a[i].of_l[h] >> SOLVE_REST_BITS]);
 		}
 	for (int i = 0; i < n; i++)
 		for (std::uint32_t h = 0; h < 4; h++) {
