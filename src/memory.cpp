@@ -37,15 +37,26 @@ void memory_release()
 #endif
 }
 
-void memory_large(void *data, std::size_t size)
+#if defined(MADV_HUGEPAGE) || defined(MADV_POPULATE_WRITE)
+namespace {
+
+// Advice for the whole pages inside the size bytes at data.
+void advise_pages(void *data, std::size_t size, int advice)
 {
-#ifdef MADV_HUGEPAGE
-	// Whole pages only, inside the buffer.
 	auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
 	auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
 	auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
 	if (end > begin)
-		madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+		madvise(reinterpret_cast<void *>(begin), end - begin, advice);
+}
+
+}
+#endif
+
+void memory_large(void *data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+	advise_pages(data, size, MADV_HUGEPAGE);
 #else
 	(void)data;
 	(void)size;
@@ -54,14 +65,10 @@ void memory_large(void *data, std::size_t size)
 
 void memory_populate(void *data, std::size_t size)
 {
+	// Where the system has no such call, each page is made at its first
+	// touch, as ever.
 #ifdef MADV_POPULATE_WRITE
-	// Whole pages only; where the system has no such call, each page is
-	// made at its first touch, as ever.
-	auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-	auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-	auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-	if (end > begin)
-		madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+	advise_pages(data, size, MADV_POPULATE_WRITE);
 #else
 	(void)data;
 	(void)size;
