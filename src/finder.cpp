@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "memory.h"
+#include "platform.h"
 #include "slips.h"
 #include "tune.h"
 #include "window.h"
@@ -47,10 +48,21 @@ const batch_set &batches_of(const finder_request &r)
 	return r.batches != nullptr ? *r.batches : NO_BATCHES;
 }
 
+// The request's threads, or fewer where the machine's other work would
+// keep them waiting for a CPU longer than a search of so few codes takes
+// (tune.h). Too few codes for a second thread read no load.
+int threads_paying(const finder_request &r, std::size_t codes)
+{
+	constexpr std::size_t SHARED_FROM = 1000;
+	if (r.threads <= 1 || codes < SHARED_FROM || codes >= TUNE_BUSY_FROM)
+		return r.threads;
+	return tune_search_threads(codes, r.threads, platform_idle_cpus());
+}
+
 const find_method *way_of(const finder_search &s)
 {
 	const finder_request &r = *s.request;
-	return r.way != nullptr ? r.way : find_choose(s.keys.keys.size(), r.threads, true);
+	return r.way != nullptr ? r.way : find_choose(s.keys.keys.size(), s.threads, true);
 }
 
 report_input input_of(const finder_search &s)
@@ -88,7 +100,7 @@ void keep_asked(const finder_search &s, std::vector<find_place> *places)
 bool missing(finder_search *s, bool said)
 {
 	const batch_set &batches = batches_of(*s->request);
-	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.slips, s->request->threads,
+	bool none = report_missing(s->keys, s->of_read.size(), s->kept.found.get(), s->kept.slips, s->threads,
 		said ? s->request->err : nullptr);
 	if (none || s->asked.empty())
 		return none || batch_others(batches, s->places);
@@ -103,33 +115,33 @@ void write_text(finder_search *s)
 {
 	const finder_request &r = *s->request;
 	const batch_set &batches = batches_of(r);
-	s->kept.found = find_marks(s->keys.keys.size(), r.threads);
+	s->kept.found = find_marks(s->keys.keys.size(), s->threads);
 	std::atomic<bool> *found = s->kept.found.get();
 	std::size_t lines = 0;
 	bool other = false;
 	if (!s->keys.keys.empty())
-		way_of(*s)->search(s->keys.keys, r.threads, [&](std::vector<find_place> *part) {
+		way_of(*s)->search(s->keys.keys, s->threads, [&](std::vector<find_place> *part) {
 			keep_asked(*s, part);
 			batch_keep(batches, s->keys.keys, part);
-			window_seconds when = window_keep_places(part, r.window, r.threads, &batches);
+			window_seconds when = window_keep_places(part, r.window, s->threads, &batches);
 			lines += report_places_count(*part, when);
-			find_mark(*part, found, r.threads);
+			find_mark(*part, found, s->threads);
 			other |= batch_others(batches, *part);
-			report_places(*part, when, batches, r.threads, r.out);
+			report_places(*part, when, batches, s->threads, r.out);
 		});
 	too_many(*s, lines, "lines");
 	report_take_found(s->asked, found);
 	if (!r.no_slips)
-		s->kept.slips = slips_find(s->keys.keys, found, r.window, batches, r.threads);
-	bool none = report_missing(s->keys, s->read, found, s->kept.slips, r.threads, r.err);
-	report_repeats(s->keys, s->input, r.sources, r.threads, r.err);
+		s->kept.slips = slips_find(s->keys.keys, found, r.window, batches, s->threads);
+	bool none = report_missing(s->keys, s->read, found, s->kept.slips, s->threads, r.err);
+	report_repeats(s->keys, s->input, r.sources, s->threads, r.err);
 	s->outcome.missing |= none || other;
 }
 
 void write_rows(finder_search *s, bool json)
 {
 	report_input in = input_of(*s);
-	s->outcome.counts = report_rows(in, s->places, s->kept.when, json, !s->headless, s->request->threads,
+	s->outcome.counts = report_rows(in, s->places, s->kept.when, json, !s->headless, s->threads,
 		s->request->out);
 	s->outcome.missing |= s->outcome.counts.missing > 0 || s->outcome.counts.other > 0;
 }
@@ -160,7 +172,7 @@ void write_unredeemed(finder_search *s)
 
 void write_sheet(finder_search *s)
 {
-	report_sheet(input_of(*s), s->places, s->kept.when, s->request->threads, s->request->out);
+	report_sheet(input_of(*s), s->places, s->kept.when, s->threads, s->request->out);
 	s->outcome.missing |= missing(s, false);
 }
 
@@ -229,6 +241,7 @@ bool finder_read(const finder_request &r, finder_search *s)
 	s->keys = find_unique(&s->input.keys, r.threads, r.format->streams && before == 0 ? nullptr : &s->of_read);
 	if (before > 0)
 		ask(s, before);
+	s->threads = threads_paying(r, s->keys.keys.size());
 	// An input with nothing meant as a code has nothing found.
 	s->outcome.missing = s->input.meant == 0 || invalid;
 	return true;
@@ -258,7 +271,7 @@ void finder_found(finder_search *s)
 	if (!std::is_sorted(s->places.begin(), s->places.end(), find_place_before))
 		find_sort_places(&s->places);
 	const finder_request &r = *s->request;
-	s->kept = report_keep(&s->places, s->keys.keys, s->asked, batches_of(r), r.window, r.threads, !r.no_slips);
+	s->kept = report_keep(&s->places, s->keys.keys, s->asked, batches_of(r), r.window, s->threads, !r.no_slips);
 }
 
 void finder_write(finder_search *s, const finder_format *format)
@@ -280,7 +293,7 @@ report_input finder_input(const finder_search &s)
 void finder_search_all(finder_search *s)
 {
 	if (!s->keys.keys.empty())
-		find_all(way_of(*s)->search, s->keys.keys, s->request->threads, &s->places);
+		find_all(way_of(*s)->search, s->keys.keys, s->threads, &s->places);
 	finder_found(s);
 }
 

@@ -83,6 +83,7 @@ struct finder_search {
 	finder_outcome outcome;
 	const report_seen *seen;            // for a search a line at a time: see finder_lines
 	bool headless;                      // rows without their header, after a line's first
+	int threads;                        // the request's at most: those the search pays for
 };
 
 // Reads the request's codes into *s; false where the answer cannot be

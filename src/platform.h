@@ -59,4 +59,8 @@ bool platform_seek(std::FILE *f, long long to);
 // The number of CPUs the process may run on, at least 1.
 int platform_cpus();
 
+// How many of those no other work is running on now, the caller's
+// thread not counted: all of them where the system does not tell.
+int platform_idle_cpus();
+
 #endif

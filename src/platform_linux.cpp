@@ -1,7 +1,11 @@
-// The CPUs on Linux: those of the process's affinity mask.
+// The CPUs on Linux: those of the process's affinity mask, and how many
+// of them the machine's other work leaves idle.
 #include "platform.h"
 
 #include <sched.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -24,4 +28,22 @@ int platform_cpus()
 {
 	int n = CPU_COUNT(&process_cpus());
 	return n > 0 ? n : 1;
+}
+
+int platform_idle_cpus()
+{
+	// The fourth field counts the threads running or waiting for a CPU
+	// on the whole machine, the caller's among them: those the machine's
+	// CPUs leave idle, at most the process's own.
+	int cpus = platform_cpus(), running = 0;
+	std::FILE *f = std::fopen("/proc/loadavg", "r");
+	if (f == nullptr)
+		return cpus;
+	bool told = std::fscanf(f, "%*s %*s %*s %d", &running) == 1;
+	std::fclose(f);
+	if (!told || running < 1)
+		return cpus;
+	long online = sysconf(_SC_NPROCESSORS_ONLN);
+	long idle = (online > 0 ? online : cpus) - (running - 1);
+	return idle < 0 ? 0 : idle < cpus ? static_cast<int>(idle) : cpus;
 }

@@ -6,3 +6,8 @@ int platform_cpus()
 {
 	return 1;
 }
+
+int platform_idle_cpus()
+{
+	return 1;
+}

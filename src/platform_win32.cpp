@@ -193,3 +193,8 @@ int platform_cpus()
 	return n > 0 ? n : 1;
 }
 
+int platform_idle_cpus()
+{
+	return platform_cpus();
+}
+

@@ -202,8 +202,10 @@ void hire(pool *p, int n)
 
 void pool_start(int threads)
 {
+	// Ahead of the work only onto idle CPUs: on a busy machine a worker
+	// started early waits for a CPU, and takes the caller's turns.
 	if (threads > 1)
-		hire(the_pool, threads - 1);
+		hire(the_pool, std::min(threads - 1, platform_idle_cpus()));
 }
 
 void pool_run(int threads, int tasks, const std::function<void(int)> &work)

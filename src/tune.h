@@ -41,6 +41,21 @@ constexpr std::size_t TUNE_SOLVE_MAX_UNSHARED = 1500;
 constexpr std::size_t TUNE_FOUR_MAX_FEW = 50000;
 constexpr std::size_t TUNE_FOUR_MAX_MANY = 70000;
 
+// The fewest codes whose search pays for threads that must wait for a
+// CPU: on a machine whose CPUs are all busy with other work, a worker
+// runs only in its turn, so a shorter search takes no more threads than
+// the idle CPUs and the caller's own. Beside one busy process a CPU,
+// 10,000 codes took 12.8 ms on one thread and 14.8 on fifteen, 20,000
+// 20.5 and 19.2, 40,000 39.8 and 21.8.
+constexpr std::size_t TUNE_BUSY_FROM = 20000;
+
+// The threads a search of codes takes of threads where idle CPUs are
+// free of other work.
+constexpr int tune_search_threads(std::size_t codes, int threads, int idle)
+{
+	return codes >= TUNE_BUSY_FROM || idle + 1 >= threads ? threads : idle + 1;
+}
+
 constexpr std::size_t tune_solve_max(int threads, bool solving_shared)
 {
 	if (!solving_shared)
