@@ -267,10 +267,12 @@ void slips_of(std::uint64_t key, std::vector<std::uint64_t> *out)
 std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::atomic<bool> *found,
 	const timestamp_window &w, const batch_set &batches, int threads)
 {
-	// Making the set costs half a millisecond on every thread, 1.5 on one
-	// (mostly its 2 MB of new pages), what solving a thousand codes'
-	// slips alone costs.
-	constexpr std::size_t SHARE = 1 << 7, SET_FROM = 1000;
+	// Making the set costs 1.5 ms on one thread (mostly its 2 MB of new
+	// pages), what solving a thousand codes' slips alone costs; on
+	// fifteen, 0.5 to 0.8 ms, where the slips alone share out: 5,000 codes
+	// not found of 10,000 took 4.0 ms alone against 4.8 through the set,
+	// 10,000 of 20,000 6.1 against 6.4, 20,000 of 40,000 8.2 against 7.9.
+	constexpr std::size_t SHARE = 1 << 7, SET_FROM_A_THREAD = 1000;
 	std::size_t missing = find_unmarked(found, keys.size(), threads);
 	if (missing == 0)
 		return {};
@@ -278,7 +280,8 @@ std::vector<slip> slips_find(const std::vector<std::uint64_t> &keys, const std::
 		return in_batches(keys, found, batches, missing, threads);
 	std::vector<near_part> parts((keys.size() + SHARE - 1) / SHARE);
 	solve_high_fn high = solve_high_here();
-	std::unique_ptr<std::uint64_t[]> set = missing >= SET_FROM ? made_make(threads) : nullptr;
+	std::size_t set_from = SET_FROM_A_THREAD * static_cast<std::size_t>(threads);
+	std::unique_ptr<std::uint64_t[]> set = missing >= set_from ? made_make(threads) : nullptr;
 	const std::uint64_t *made = set.get();
 	pool_run(threads, static_cast<int>(parts.size()), [&](int task) {
 		std::size_t first = static_cast<std::size_t>(task) * SHARE;
