@@ -14,6 +14,7 @@
 #include <windows.h>
 #else
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 #include "memory.h"
@@ -159,3 +160,28 @@ TEST(Platform, NoThreadPinned)
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_EXIT(std::exit(allow_two() && unpinned() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
+
+#ifdef __linux__
+// A thread busy on each of the machine's CPUs leaves none idle; no more
+// are idle than the process may run on.
+TEST(Platform, IdleCpusAreThoseOtherWorkLeaves)
+{
+	// First: the child runs the test again up to here, and the CPUs are
+	// those it started with.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(std::exit(allow_two() && platform_idle_cpus() <= 2 ? 0 : 1), testing::ExitedWithCode(0), "");
+	std::atomic<bool> stop{false};
+	std::vector<std::thread> busy;
+	for (long i = 0; i < sysconf(_SC_NPROCESSORS_ONLN); i++)
+		busy.emplace_back([&] {
+			while (!stop)
+				;
+		});
+	std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	int idle = platform_idle_cpus();
+	stop = true;
+	for (std::thread &t : busy)
+		t.join();
+	EXPECT_EQ(idle, 0);
+}
+#endif
