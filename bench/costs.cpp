@@ -1,6 +1,6 @@
 // What the machine charges for the things the finder's steps pay for
-// again and again: a new page of memory, waking a sleeping thread, and
-// starting and joining threads. Prints the median and the 90th
+// again and again: a new page of memory, waking a sleeping thread,
+// starting and joining threads, and asking how many CPUs are idle. Prints the median and the 90th
 // percentile of each, in microseconds, as markdown rows for bench/run.
 #include <sys/mman.h>
 
@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform.h"
 
 namespace {
 
@@ -94,6 +96,20 @@ std::vector<double> starts()
 	return out;
 }
 
+// Each sample one look at the CPUs that other work leaves idle, as a
+// search of a few thousand codes takes.
+std::vector<double> idle_looks()
+{
+	std::vector<double> out;
+	for (int i = 0; i < 1000; i++) {
+		auto start = clock_type::now();
+		volatile int idle = platform_idle_cpus();
+		out.push_back(us(clock_type::now() - start));
+		(void)idle;
+	}
+	return out;
+}
+
 }
 
 int main()
@@ -102,5 +118,6 @@ int main()
 	row("a new page, first touched", new_pages());
 	row("a sleeping thread woken (condition variable)", wakes());
 	row("14 threads started and joined", starts());
+	row("the CPUs left idle, looked up", idle_looks());
 	return 0;
 }
