@@ -6,6 +6,7 @@
 
 #include "code.h"
 #include "csv.h"
+#include "memory.h"
 #include "pool.h"
 #include "shape.h"
 
@@ -155,10 +156,10 @@ void parse_records(piece *p, const piece_text &text)
 		std::size_t symbols = 0;
 		read_status status = unclosed ? take_unclosed(p, record, cell) :
 			pieces_take(p, record, cell.data(), cell.size(), true, &key, &symbols);
-		if (text.sheet)
-			p->records.push_back({static_cast<std::size_t>(start - text.begin),
+		if (text.sheet && p->record_count < p->record_room)
+			p->records[p->record_count++] = {static_cast<std::size_t>(start - text.begin),
 				static_cast<std::size_t>(s - text.begin), key, static_cast<std::uint32_t>(cells), status,
-				static_cast<std::uint8_t>(symbols), unclosed});
+				static_cast<std::uint8_t>(symbols), unclosed};
 	}
 	p->stop = std::max(s, p->begin);
 	p->lines = record - p->first_line;
@@ -208,19 +209,73 @@ void mend_cuts(std::vector<piece> *pieces, const piece_text &text)
 		again.begin = std::min(before.stop, p.end);
 		again.end = p.end;
 		again.rows = p.rows;
+		again.records = p.records;
+		again.record_room = p.record_room;
 		parse_records(&again, text);
 		again.stop = std::max(again.stop, before.stop);
 		p = std::move(again);
 	}
 }
 
+// The lines that start from begin to end and are not blank: no more
+// records than these start there, as a record starts a line of its own
+// and a blank line is none.
+std::size_t lines_not_blank(const char *begin, const char *end)
+{
+	std::size_t n = 0;
+	for (const char *s = begin; s < end;) {
+		auto nl = static_cast<const char *>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
+		const char *next = nl != nullptr ? nl + 1 : end;
+		std::size_t size = static_cast<std::size_t>(next - s);
+		n += !(size == 1 && *s == '\n') && !(size == 2 && s[0] == '\r' && s[1] == '\n');
+		s = next;
+	}
+	return n;
 }
 
-std::vector<piece> pieces_read(const char *begin, const piece_text &text)
+// Room in *records for each piece's records, made at once. Grown a piece
+// at a time and then joined, a million records took twice their room
+// and more.
+void make_room(std::vector<piece> *pieces, int threads, std::vector<read_record> *records)
+{
+	pool_run(threads, static_cast<int>(pieces->size()), [&](int i) {
+		piece &p = (*pieces)[static_cast<std::size_t>(i)];
+		p.record_room = lines_not_blank(p.begin, p.end);
+	});
+	std::size_t total = 0;
+	for (const piece &p : *pieces)
+		total += p.record_room;
+	memory_resize(records, total, {}, threads);
+	total = 0;
+	for (piece &p : *pieces) {
+		p.records = records->data() + total;
+		total += p.record_room;
+	}
+}
+
+// Each piece's records moved down after those before it.
+void close_room(std::vector<piece> *pieces, std::vector<read_record> *records)
+{
+	read_record *to = records->data();
+	for (piece &p : *pieces) {
+		if (to != p.records)
+			std::copy(p.records, p.records + p.record_count, to);
+		to += p.record_count;
+		p.records = nullptr;
+	}
+	records->resize(static_cast<std::size_t>(to - records->data()));
+}
+
+}
+
+std::vector<piece> pieces_read(const char *begin, const piece_text &text, std::vector<read_record> *records)
 {
 	std::vector<piece> pieces = cut(begin, text.end, text.threads);
 	for (piece &p : pieces)
 		p.rows = text.rows;
+	bool sheet = text.sheet && text.csv;
+	if (sheet)
+		make_room(&pieces, text.threads, records);
 	pool_run(text.threads, static_cast<int>(pieces.size()), [&](int i) {
 		// Parsed on the thread's own, as the pieces share lines of cache.
 		piece p = std::move(pieces[static_cast<std::size_t>(i)]);
@@ -229,6 +284,8 @@ std::vector<piece> pieces_read(const char *begin, const piece_text &text)
 	});
 	if (text.csv)
 		mend_cuts(&pieces, text);
+	if (sheet)
+		close_room(&pieces, records);
 	return pieces;
 }
 

@@ -42,7 +42,8 @@ struct piece {
 	std::vector<read_row> *out;
 	std::vector<std::unique_ptr<std::string>> *held;
 	std::vector<read_row> kept;    // an operand's row
-	std::vector<read_record> records;
+	read_record *records;          // a sheet's, written here: room for record_room
+	std::size_t record_count, record_room;
 	std::size_t lines;
 	std::size_t meant;
 	std::size_t filled, reached; // records with something in them, and those that reach the column
@@ -65,8 +66,9 @@ struct piece_text {
 read_status pieces_take(piece *p, std::size_t row, const char *s, std::size_t n, bool cell, std::uint64_t *key,
 	std::size_t *symbols);
 
-// The pieces of the text from begin, each parsed on a thread.
-std::vector<piece> pieces_read(const char *begin, const piece_text &text);
+// The pieces of the text from begin, each parsed on a thread; a sheet's
+// records, in order, into *records.
+std::vector<piece> pieces_read(const char *begin, const piece_text &text, std::vector<read_record> *records);
 
 // The rows of a text's run from mark m on, count of them, read again onto
 // *out, their texts where they do not stay in *held.

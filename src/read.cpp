@@ -19,19 +19,16 @@
 
 namespace {
 
-// The pieces' codes, problems, rows and records, from the source's
-// line on, joined onto *r in order: the rows as a run of the text.
+// The pieces' codes, problems and rows, from the source's line on,
+// joined onto *r in order: the rows as a run of the text.
 void join(std::vector<piece> *pieces, const piece_text &text, const read_source &source, std::uint32_t index,
 	std::size_t line, read_result *r)
 {
-	std::size_t codes = 0, records = 0;
-	for (const piece &p : *pieces) {
+	std::size_t codes = 0;
+	for (const piece &p : *pieces)
 		codes += p.keys.size();
-		records += p.records.size();
-	}
 	read_run run{r->row_count, 0, index, text.end, 0, text.csv, text.separator, text.column, {}};
 	memory_reserve(&r->keys, r->keys.size() + codes, text.threads);
-	memory_reserve(&r->records, r->records.size() + records, text.threads);
 	for (piece &p : *pieces) {
 		for (piece_problem &problem : p.problems)
 			r->problems.push_back({problem.kind, source, line + problem.row, 0, std::move(problem.echo)});
@@ -42,8 +39,6 @@ void join(std::vector<piece> *pieces, const piece_text &text, const read_source 
 		run.count += p.row_count;
 		r->keys.insert(r->keys.end(), p.keys.begin(), p.keys.end());
 		std::vector<std::uint64_t>().swap(p.keys);
-		r->records.insert(r->records.end(), p.records.begin(), p.records.end());
-		std::vector<read_record>().swap(p.records);
 		r->meant += p.meant;
 		line += p.lines;
 	}
@@ -219,7 +214,8 @@ void read_text(std::string given, const std::vector<read_source> &sources, std::
 		form.header_cells = form.header_end != 0 ? cells.size() : 0;
 	}
 	piece_text text{data.data(), end, csv, separator, form.column, options.threads, options.rows, options.sheet};
-	std::vector<piece> pieces = pieces_read(begin, text);
+	std::vector<read_record> records;
+	std::vector<piece> pieces = pieces_read(begin, text, &records);
 	if (csv && reached_none(pieces, options.column)) {
 		r->problems.push_back({PROBLEM_NO_COLUMN, from, 0, 0, std::to_string(first_cells.size())});
 		return;
@@ -229,6 +225,10 @@ void read_text(std::string given, const std::vector<read_source> &sources, std::
 		std::string().swap(data);
 	std::size_t problems_before = r->problems.size(), at_before = r->at.size();
 	join(&pieces, text, from, source, 1 + (form.header_end != 0), r);
+	if (r->records.empty())
+		r->records.swap(records);
+	else
+		r->records.insert(r->records.end(), records.begin(), records.end());
 	read_hint(from, source, first_cells, options.column, problems_before, at_before, r);
 	if (options.sheet) {
 		form.width = form.header_cells;

@@ -140,6 +140,52 @@ TEST(Read, PiecesReadAsOneWhereverTheyAreCut)
 	}
 }
 
+// The text of parts, each a line (% a code), repeated to size bytes at
+// the least, its last line end left out; each record's start in *starts.
+std::string records_text(const std::vector<std::string> &parts, std::size_t size, std::vector<std::size_t> *starts)
+{
+	std::string text;
+	for (std::uint32_t i = 0; text.empty() || text.size() < size; i++)
+		for (std::size_t k = 0; k < parts.size(); k++) {
+			std::string line = parts[k];
+			if (line.back() == '%') {
+				starts->push_back(text.size());
+				char symbols[LINE_LENGTH];
+				code_text(code_at(i * static_cast<std::uint32_t>(parts.size()) + static_cast<std::uint32_t>(k)),
+					symbols);
+				line.replace(line.size() - 1, 1, symbols, LINE_LENGTH);
+			}
+			text += line + "\n";
+		}
+	text.pop_back();
+	return text;
+}
+
+TEST(Read, SheetKeepsEveryRecordBesideBlankLines)
+{
+	// Records among blank lines (LF and CR LF), with and without one whose
+	// quoted cell holds blank lines, a last one without a line end: small,
+	// and some 3 MB so that the pieces are cut, on one thread and on eight.
+	std::vector<std::vector<std::string>> texts = {{"a,%", "", "b,%", "\r", "c,%"},
+		{"a,%", "", "b,%", "\r", "\"n\n\n\r\n\",%", "\r", "", "c,%"}};
+	std::vector<read_source> sources = {{"blanks.csv", true, false}};
+	for (const std::vector<std::string> &parts : texts) {
+		for (std::size_t size : {std::size_t{0}, std::size_t{3} << 20}) {
+			std::vector<std::size_t> starts;
+			std::string text = records_text(parts, size, &starts);
+			for (int threads : {1, 8}) {
+				SCOPED_TRACE(std::to_string(text.size()) + " bytes, " + std::to_string(threads) + " threads");
+				read_result r{};
+				read_text(text, sources, 0, {threads, "2", ',', false, true, 0}, &r);
+				ASSERT_EQ(r.records.size(), starts.size());
+				for (std::size_t i = 0; i < starts.size(); i++)
+					ASSERT_EQ(r.records[i].from, starts[i]) << "record " << i;
+				EXPECT_EQ(r.records.back().to, text.size());
+			}
+		}
+	}
+}
+
 TEST(Read, RowsShowEveryLineWhereverThePiecesAreCut)
 {
 	// Two files of some 3 MB each, read one after the other, so that each
