@@ -50,7 +50,8 @@ const batch_set &batches_of(const finder_request &r)
 
 // The request's threads, or fewer where the machine's other work would
 // keep them waiting for a CPU longer than a search of so few codes takes
-// (tune.h). Too few codes for a second thread read no load.
+// (tune.h). A search of under 1,000 codes, a millisecond or so, looks at
+// no load.
 int threads_paying(const finder_request &r, std::size_t codes)
 {
 	constexpr std::size_t SHARED_FROM = 1000;
